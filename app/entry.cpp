@@ -1,0 +1,79 @@
+// Trovadex: searches eBay for its user and keeps watching.
+#include <QApplication>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <curl/curl.h>
+
+#include "app/main.h"
+
+namespace {
+
+const char usage[] =
+    "Usage: trovadex [--help] [--version]\n"
+    "\n"
+    "Searches eBay for you and keeps watching. Trovadex is a desktop program: run it in your desktop\n"
+    "session.\n"
+    "\n"
+    "The eBay account is configuration, read from the environment or from the file\n"
+    "~/.config/trovadex/trovadex.conf (another one with TROVADEX_CONFIG):\n"
+    "  TROVADEX_API_ENDPOINT  [ebay] endpoint   default https://api.ebay.com/ws/api.dll\n"
+    "  TROVADEX_DEV_ID        [ebay] devId\n"
+    "  TROVADEX_APP_ID        [ebay] appId\n"
+    "  TROVADEX_CERT_ID       [ebay] certId\n"
+    "  TROVADEX_AUTH_TOKEN    [ebay] authToken\n"
+    "  TROVADEX_CA_FILE       [ebay] caFile     extra trusted certificates (PEM)\n"
+    "                         [links] itemLinkPrefix homeLinkUrl productPageUrl\n"
+    "The environment wins over the file. Keep the file private (chmod 600): it holds your token.\n";
+
+bool hasDisplay() {
+#ifdef Q_OS_LINUX
+  auto set = [](const char* name) {
+    const char* value = std::getenv(name);
+    return value && *value;
+  };
+  return set("QT_QPA_PLATFORM") || set("DISPLAY") || set("WAYLAND_DISPLAY");
+#else
+  return true;
+#endif
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+  for (int i = 1; i < argc; ++i) {
+    if (!std::strcmp(argv[i], "--help") || !std::strcmp(argv[i], "-h")) {
+      std::fputs(usage, stdout);
+      return 0;
+    }
+    if (!std::strcmp(argv[i], "--version")) {
+      std::printf("Trovadex %s\n", TROVADEX_VERSION);
+      return 0;
+    }
+  }
+  if (!hasDisplay()) {
+    std::fputs("trovadex: no display to show the window on (neither DISPLAY nor WAYLAND_DISPLAY is set).\n"
+               "Start Trovadex from your desktop session, or under a virtual display such as xvfb-run.\n",
+               stderr);
+    return 2;
+  }
+  // Once, before any thread exists.
+  curl_global_init(CURL_GLOBAL_DEFAULT);
+  int code = 0;
+  {
+    QApplication app(argc, argv);
+    QApplication::setApplicationName("trovadex");
+    QApplication::setApplicationVersion(TROVADEX_VERSION);
+    // Hiding into the tray must not end the program; the window's close does.
+    QApplication::setQuitOnLastWindowClosed(false);
+    TForm1 form;
+    Form1 = &form;
+    QObject::connect(&form, &TForm1::closed, &app, &QCoreApplication::quit, Qt::QueuedConnection);
+    form.show();
+    code = QApplication::exec();
+    form.waitForThreads();
+    Form1 = nullptr;
+  }
+  curl_global_cleanup();
+  return code;
+}

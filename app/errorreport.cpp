@@ -1,0 +1,32 @@
+#include "app/errorreport.h"
+
+#include <QDesktopServices>
+#include <QMessageBox>
+#include <QUrl>
+
+#include "app/guicall.h"
+
+namespace {
+ErrorReporter reporter;
+AddressOpener opener;
+} // namespace
+
+void setErrorReporter(ErrorReporter r) { reporter = std::move(r); }
+void setAddressOpener(AddressOpener o) { opener = std::move(o); }
+
+void reportError(const std::string& text) {
+  runOnGui([&] {
+    if (reporter)
+      reporter(text);
+    else
+      QMessageBox::warning(nullptr, "Trovadex", QString::fromStdString(text), QMessageBox::Ok);
+  });
+}
+
+void openAddress(const std::string& address) {
+  if (opener)
+    opener(address);
+  else
+    // The browser's answer is not ours to check: a failure here is not reported.
+    QDesktopServices::openUrl(QUrl(QString::fromStdString(address)));
+}

@@ -1,0 +1,16 @@
+#pragma once
+// Every message box of the program goes through here: a real modal box, or, in tests, whatever the test
+// puts in its place. Safe to call from any thread: the box is shown on the window's thread.
+#include <functional>
+#include <string>
+
+void reportError(const std::string& text);
+
+using ErrorReporter = std::function<void(const std::string& text)>;
+// Replaces the box; an empty reporter brings the box back.
+void setErrorReporter(ErrorReporter reporter);
+
+// Every address the program opens goes to the default browser through here; tests capture it.
+void openAddress(const std::string& address);
+using AddressOpener = std::function<void(const std::string& address)>;
+void setAddressOpener(AddressOpener opener);

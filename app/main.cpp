@@ -1,0 +1,487 @@
+#include "app/main.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QDir>
+#include <QFrame>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QPainter>
+#include <QScreen>
+#include <QStyledItemDelegate>
+#include <QStandardPaths>
+#include <QTableWidget>
+#include <QTextEdit>
+#include <QVBoxLayout>
+#include <cstdio>
+
+#include "app/clickable.h"
+#include "app/errorreport.h"
+#include "app/errortext.h"
+#include "app/globals.h"
+#include "app/guicall.h"
+#include "app/pictures.h"
+#include "app/tray.h"
+#include "app/zibthread.h"
+#include "ebay/searchthread.h"
+#include "ebay/timethread.h"
+#include "results/abouttext.h"
+#include "search/radiogroup.h"
+#include "search/slots.h"
+
+TForm1* Form1 = nullptr;
+
+namespace {
+
+const QColor yellow(255, 255, 0);
+
+// The window's fonts are named ones that a Linux desktop seldom has; DejaVu stands in for them.
+QFont namedFont(const char* family, int pixels, bool bold = false) {
+  QFont f;
+  f.setFamilies({family, "DejaVu Sans", "Sans Serif"});
+  f.setPixelSize(pixels);
+  f.setBold(bold);
+  return f;
+}
+
+template <class W, class... Args>
+W* place(QWidget* parent, const char* name, int x, int y, int w, int h, Args&&... args) {
+  auto* widget = new W(std::forward<Args>(args)..., parent);
+  widget->setObjectName(name);
+  widget->setGeometry(x, y, w, h);
+  return widget;
+}
+
+QFrame* panel(QWidget* parent, const char* name, int x, int y, int w, int h, bool bevel) {
+  auto* frame = place<QFrame>(parent, name, x, y, w, h);
+  frame->setFrameStyle(bevel ? QFrame::Panel | QFrame::Raised : QFrame::NoFrame);
+  frame->setAutoFillBackground(true);
+  return frame;
+}
+
+template <class Label>
+Label* picture(Label* label) {
+  label->setScaledContents(true);
+  return label;
+}
+
+// Vertical lines between the cells, no horizontal ones.
+class VerticalLinesDelegate : public QStyledItemDelegate {
+public:
+  using QStyledItemDelegate::QStyledItemDelegate;
+  void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override {
+    QStyledItemDelegate::paint(painter, option, index);
+    painter->save();
+    painter->setPen(QColor(160, 160, 160));
+    painter->drawLine(option.rect.topRight(), option.rect.bottomRight());
+    painter->restore();
+  }
+};
+
+} // namespace
+
+TForm1::TForm1(Options o) : options(std::move(o)), transport(options.transport) {
+  // Every eBay call in flight ends promptly once the close is under way.
+  transport.cancel = &closing;
+  folder = options.programFolder.isEmpty() ? QCoreApplication::applicationDirPath() + "/" : options.programFolder;
+  setObjectName("Form1");
+  buildWindow();
+
+  Timer1.setInterval(1000);
+  Timer2.setInterval(1000);
+  Timer3.setInterval(200);
+  Timer5.setInterval(150);
+  Timer6.setInterval(600000);
+  tmrShutdown.setInterval(1000);
+  for (auto [timer, name] : {std::pair{&Timer1, "Timer1"}, {&Timer2, "Timer2"}, {&Timer3, "Timer3"},
+                             {&Timer5, "Timer5"}, {&Timer6, "Timer6"}, {&tmrShutdown, "tmrShutdown"}})
+    timer->setObjectName(name);
+  connectHandlers();
+  Timer5.start();
+  Timer6.start();
+  tmrShutdown.start();
+
+  FormCreate();
+}
+
+TForm1::~TForm1() { waitForThreads(); }
+
+void TForm1::buildWindow() {
+  setWindowTitle("Trovadex ");
+  setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                 Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
+  setFont(namedFont("Tahoma", 11));
+  QPalette palette = this->palette();
+  palette.setColor(QPalette::Window, yellow);
+  setPalette(palette);
+
+  client = new QWidget(this);
+  client->setObjectName("client");
+  client->setFixedSize(614, 493);
+  client->setAutoFillBackground(true);
+  setCentralWidget(client);
+
+  buildMenu();
+  buildEditor();
+  buildOptions();
+  buildGrid();
+  buildAboutPanel();
+  // The window keeps its size: the client area is 614 x 493 below the menu.
+  setFixedSize(614, 493 + MainMenu1->sizeHint().height());
+}
+
+void TForm1::buildMenu() {
+  MainMenu1 = menuBar();
+  MainMenu1->setObjectName("MainMenu1");
+  Options1 = MainMenu1->addMenu("Options");
+  Options1->setObjectName("Options1");
+  RegisterwitheBaynow1 = Options1->addAction("&Register with eBay now!");
+  RegisterwitheBaynow1->setObjectName("RegisterwitheBaynow1");
+  Exit1 = Options1->addAction("E&xit");
+  Exit1->setObjectName("Exit1");
+  Help1 = MainMenu1->addMenu("&Help");
+  Help1->setObjectName("Help1");
+  AboutTrovadex1 = Help1->addAction("&About Trovadex");
+  AboutTrovadex1->setObjectName("AboutTrovadex1");
+}
+
+void TForm1::buildEditor() {
+  Panel3 = panel(client, "Panel3", 4, 4, 402, 269, true);
+  Label3 = place<QLabel>(Panel3, "Label3", 88, 12, 225, 37, "Trovadex Free");
+  Label3->setAlignment(Qt::AlignCenter);
+  Label3->setFont(namedFont("Minya Nouvelle", 29, true));
+  zib1 = panel(Panel3, "zib1", 5, 4, 81, 81, false);
+  Image1 = picture(place<QLabel>(zib1, "Image1", 0, 0, 81, 81));
+  zib2 = panel(Panel3, "zib2", 5, 4, 81, 81, false);
+  Image2 = picture(place<QLabel>(zib2, "Image2", 0, 0, 81, 81));
+  Image3 = picture(place<ClickableLabel>(Panel3, "Image3", 320, 8, 72, 38));
+  Image3->setPixmap(QPixmap::fromImage(drawEbayBadge()));
+  Image3->setCursor(Qt::PointingHandCursor);
+  cbxDescription = place<QCheckBox>(Panel3, "cbxDescription", 100, 68, 197, 21, "Search in Description");
+  cbxDescription->setFont(namedFont("Minya Nouvelle", 12, true));
+  Label1 = place<QLabel>(Panel3, "Label1", 4, 100, 97, 17, "Search Words:");
+  Label1->setFont(namedFont("Minya Nouvelle", 13, true));
+  Edit2 = place<QLineEdit>(Panel3, "Edit2", 96, 92, 297, 30);
+  Edit2->setMaxLength(350);
+  Edit2->setFont(namedFont("Huxtable", 15, true));
+  Edit2->setEnabled(false);
+  Button4 = place<QPushButton>(Panel3, "Button4", 267, 126, 129, 25, "Search Now");
+  Button4->setFont(namedFont("Minya Nouvelle", 16, true));
+  rdgbin = place<TRadioGroup>(Panel3, "rdgbin", 8, 160, 190, 101, "Listing Type",
+                              QStringList{"Auctions", "Buy-it-Now", "eBay Shops"});
+  rdgbin->setItemIndex(0);
+  rdgbin->setFont(namedFont("Minya Nouvelle", 13, true));
+  rdgend = place<TRadioGroup>(Panel3, "rdgend", 205, 160, 190, 101, "Ending in next",
+                              QStringList{"1 hour", "1 day", "Whenever"});
+  rdgend->setItemIndex(2);
+  rdgend->setFont(namedFont("Minya Nouvelle", 13, true));
+}
+
+void TForm1::buildOptions() {
+  Panel4 = panel(client, "Panel4", 415, 4, 193, 269, true);
+  auto* title = place<QLabel>(Panel4, "Panel4Caption", 0, 4, 193, 22, "Options");
+  title->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+  title->setFont(namedFont("Minya Nouvelle", 15, true));
+  Button3 = place<QPushButton>(Panel4, "Button3", 8, 32, 177, 25, "Hide Trovadex");
+  k = panel(Panel4, "k", 8, 60, 177, 160, false);
+  CheckBox1 = place<QCheckBox>(k, "CheckBox1", 12, 4, 153, 17, "Automatic Search");
+  rdgSearch = place<TRadioGroup>(k, "rdgSearch", 4, 28, 165, 77, "Search every:",
+                                 QStringList{"20 minutes", "40 minutes", "1 hour"});
+  rdgSearch->setItemIndex(2);
+  rdgSearch->setEnabled(false);
+  lblTimer = place<QLabel>(k, "lblTimer", 4, 136, 165, 17);
+  cbxPop = place<QCheckBox>(Panel4, "cbxPop", 16, 168, 165, 25, "Pop up when items found");
+  cbxPop->setChecked(true);
+  cbxPop->raise();
+  Label14 = place<ClickableLabel>(Panel4, "Label14", 24, 252, 157, 13, "www.halvern.example");
+  Label14->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+  Label14->setFont(namedFont("Minya Nouvelle", 11));
+  Label14->setCursor(Qt::PointingHandCursor);
+}
+
+void TForm1::buildGrid() {
+  lblStatus = place<ClickableLabel>(client, "lblStatus", 8, 276, 601, 25);
+  btnView = place<QPushButton>(client, "btnView", 424, 276, 185, 25, "View selected item at eBay");
+  btnView->setFont(namedFont("Minya Nouvelle", 13, true));
+  btnView->hide();
+  auctionList = place<QTableWidget>(client, "auctionList", 4, 304, 605, 161, 1, 8);
+  auctionList->setFont(namedFont("Minya Nouvelle", 13));
+  auctionList->horizontalHeader()->hide();
+  auctionList->verticalHeader()->hide();
+  auctionList->setFrameShape(QFrame::NoFrame);
+  auctionList->setShowGrid(false);
+  auctionList->setSelectionBehavior(QAbstractItemView::SelectRows);
+  auctionList->setSelectionMode(QAbstractItemView::SingleSelection);
+  auctionList->setEditTriggers(QAbstractItemView::NoEditTriggers);
+  auctionList->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  auctionList->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+  auctionList->setWordWrap(false);
+  auctionList->setItemDelegate(new VerticalLinesDelegate(auctionList));
+  QPalette cells = auctionList->palette();
+  cells.setColor(QPalette::Base, Qt::white);
+  cells.setColor(QPalette::Text, Qt::black);
+  auctionList->setPalette(cells);
+  Label2 = place<ClickableLabel>(client, "Label2", 5, 470, 601, 25,
+                                 "Upgrade to the Full Version of Trovadex, click here to find out more!");
+  Label2->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+  Label2->setFont(namedFont("Minya Nouvelle", 13, true));
+  Label2->setCursor(Qt::PointingHandCursor);
+}
+
+void TForm1::buildAboutPanel() {
+  aboutpanel = place<QFrame>(client, "aboutpanel", 40, 8, 443, 320);
+  aboutpanel->setFrameStyle(QFrame::Box | QFrame::Plain);
+  aboutpanel->setLineWidth(2);
+  aboutpanel->setAutoFillBackground(true);
+  Image4 = picture(place<ClickableLabel>(aboutpanel, "Image4", 20, 20, 200, 204));
+  Image5 = picture(place<ClickableLabel>(aboutpanel, "Image5", 20, 236, 200, 61));
+  Image5->setPixmap(QPixmap::fromImage(drawMakerLogo()));
+  Memo1 = place<QTextEdit>(aboutpanel, "Memo1", 232, 20, 189, 204);
+  Memo1->setFont(namedFont("Minya Nouvelle", 13));
+  Memo1->setPlainText(QString::fromStdString(aboutText()));
+  Memo1->selectAll();
+  Memo1->setAlignment(Qt::AlignHCenter);
+  Memo1->moveCursor(QTextCursor::Start);
+  Memo1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+  Memo1->viewport()->installEventFilter(this);
+  Button2 = place<QPushButton>(aboutpanel, "Button2", 232, 236, 189, 41, "Close");
+  Button2->setFont(namedFont("Minya Nouvelle", 19, true));
+  for (QWidget* link : std::initializer_list<QWidget*>{Image4, Image5, Memo1->viewport()})
+    link->setCursor(Qt::PointingHandCursor);
+  aboutpanel->hide();
+}
+
+void TForm1::connectHandlers() {
+  connect(&Timer1, &QTimer::timeout, this, &TForm1::Timer1Timer);
+  connect(&Timer2, &QTimer::timeout, this, &TForm1::Timer2Timer);
+  connect(&Timer3, &QTimer::timeout, this, &TForm1::Timer3Timer);
+  connect(&Timer5, &QTimer::timeout, this, &TForm1::Timer5Timer);
+  connect(&Timer6, &QTimer::timeout, this, &TForm1::Timer6Timer);
+  connect(&tmrShutdown, &QTimer::timeout, this, &TForm1::tmrShutdownTimer);
+
+  connect(Exit1, &QAction::triggered, this, &TForm1::Exit1Click);
+  connect(RegisterwitheBaynow1, &QAction::triggered, this, &TForm1::RegisterwitheBaynow1Click);
+  connect(AboutTrovadex1, &QAction::triggered, this, &TForm1::AboutTrovadex1Click);
+
+  connect(Edit2, &QLineEdit::textChanged, this, &TForm1::Edit2Change);
+  Edit2->installEventFilter(this);
+  connect(Button4, &QPushButton::clicked, this, &TForm1::Button3Click);
+  connect(rdgbin, &TRadioGroup::clicked, this, &TForm1::rdgbinClick);
+  connect(Image3, &ClickableLabel::clicked, this, &TForm1::Image3Click);
+
+  connect(Button3, &QPushButton::clicked, this, &TForm1::Button4Click);
+  connect(CheckBox1, &QCheckBox::toggled, this, &TForm1::CheckBox1Click);
+  connect(rdgSearch, &TRadioGroup::clicked, this, &TForm1::rdgSearchClick);
+  connect(Label14, &ClickableLabel::clicked, this, &TForm1::Label14Click);
+
+  connect(lblStatus, &ClickableLabel::clicked, this, &TForm1::lblStatusClick);
+  connect(btnView, &QPushButton::clicked, this, &TForm1::auctionListDblClick);
+  connect(auctionList, &QTableWidget::cellDoubleClicked, this, &TForm1::auctionListDblClick);
+  connect(auctionList, &QTableWidget::cellClicked, this, &TForm1::auctionListClick);
+  connect(auctionList, &QTableWidget::currentCellChanged, this,
+          [this](int row, int column) { auctionListSelectCell(column, row); });
+  connect(Label2, &ClickableLabel::clicked, this, &TForm1::Label2Click);
+
+  connect(Image4, &ClickableLabel::clicked, this, &TForm1::Image4Click);
+  connect(Image5, &ClickableLabel::clicked, this, &TForm1::Image5Click);
+  connect(Button2, &QPushButton::clicked, this, &TForm1::Button2Click);
+}
+
+bool TForm1::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == Edit2 && event->type() == QEvent::KeyPress) {
+    const int key = static_cast<QKeyEvent*>(event)->key();
+    Edit2KeyDown(key == Qt::Key_Return || key == Qt::Key_Enter ? 13 : key);
+  } else if (Memo1 && watched == Memo1->viewport() && event->type() == QEvent::MouseButtonPress) {
+    Memo1Click();
+  }
+  return QMainWindow::eventFilter(watched, event);
+}
+
+bool TForm1::guarded(const char* beginning, const char* step, const std::function<void()>& work) {
+  try {
+    work();
+    return true;
+  } catch (...) {
+    reportError(errorMessage(beginning, currentExceptionClassName(), step, config.supportAddress));
+    return false;
+  }
+}
+
+bool TForm1::loadPictures() {
+  const std::pair<QLabel*, const std::string*> pictures[] = {
+      {Image1, &config.zibPicture1}, {Image2, &config.zibPicture2}, {Image4, &config.logoPicture}};
+  for (const auto& [label, name] : pictures) {
+    const QString path = folder + QString::fromStdString(*name);
+    QPixmap pixmap;
+    if (!pixmap.load(path)) {
+      reportError("Trovadex cannot start: the picture " + QDir::toNativeSeparators(path).toStdString() +
+                  " is missing or cannot be read. Please install Trovadex again.");
+      return false;
+    }
+    label->setPixmap(pixmap);
+  }
+  return true;
+}
+
+void TForm1::FormCreate() {
+  config = loadSettings(options.environment ? options.environment : EnvironmentLookup(processEnvironment),
+                        defaultConfigFilePath(), QDir::toNativeSeparators(folder).toStdString());
+  for (const auto& warning : config.warnings) std::fprintf(stderr, "%s\n", warning.c_str());
+  rdgbin->setItemCaption(2, "eBay Stores");
+  // A missing picture stops the start like a failed step; nothing after it is created.
+  if (!loadPictures()) {
+    shuttingDown = true;
+    return;
+  }
+  closing = false;
+  dataFolder = (QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) + "/Halvern/").toStdString();
+  QDir().mkdir(QString::fromStdString(dataFolder)); // one level; a failure is of no consequence
+  timeSyncFailed = false;
+  searchList = std::make_unique<TSearchList>();
+  zibFrame = 1;
+  selectedSlot = -1;
+  shuttingDown = false;
+  timeSynced = false;
+
+  if (!guarded(errortext::starting, "creating time thread", [&] {
+        if (options.beforeCreatingTimeThread) options.beforeCreatingTimeThread();
+        timeThread = std::make_unique<TtimeThread>(*this);
+        timeThread->start();
+        timeThreadStarted = true;
+      })) {
+    shuttingDown = true;
+    return;
+  }
+  for (QWidget* control : std::initializer_list<QWidget*>{Edit2, CheckBox1, cbxPop, auctionList})
+    control->setEnabled(false);
+  if (!guarded(errortext::starting, "setting help file", [&] { helpFile = folder + QString::fromStdString(config.helpFile); })) {
+    shuttingDown = true;
+    return;
+  }
+  if (!guarded(errortext::starting, "general initialisation", [&] {
+        popUpArmed = false;
+        zibThreadStarted = false;
+        tray = std::make_unique<TrayKeeper>(*this, QIcon(QPixmap::fromImage(drawSmallZib(true))));
+        connect(tray.get(), &TrayKeeper::activated, this, &TForm1::UMNotifyIcon);
+        fillingEditor = false;
+        selectedRow = -1;
+        searchRequested = false;
+        auctionList->verticalHeader()->setDefaultSectionSize(20);
+        auctionList->setRowCount(0);
+        const int widths[] = {80, 290, 65, 30, 65, 65};
+        for (int column = 0; column < 6; ++column) auctionList->setColumnWidth(column, widths[column]);
+        selectedSlot = 1;
+        sethighlight();
+        Edit2->setEnabled(false);
+        disablesearchoptions();
+        auctionList->setRowCount(1);
+        clearGridCells();
+      })) {
+    shuttingDown = true;
+    return;
+  }
+}
+
+void TForm1::showEvent(QShowEvent* event) {
+  QMainWindow::showEvent(event);
+  FormShow();
+}
+
+void TForm1::FormShow() {
+  if (shuttingDown || zibThreadStarted) return;
+  if (const QScreen* screen = this->screen()) move(screen->availableGeometry().center() - rect().center());
+  zibThread = std::make_unique<TzibThread>(*this);
+  zibThread->start();
+  zibThreadStarted = true;
+  Timer3.start();
+  selectedSlot = 1;
+  showresults();
+}
+
+void TForm1::Timer3Timer() {
+  if (closing) return;
+  QCoreApplication::processEvents();
+  if (shuttingDown || timeSyncFailed) return;
+  if (!timeSynced) {
+    // Asked again on every tick until the time is known; the time worker takes it up within 100 ms.
+    timeSyncRequested = true;
+    QCoreApplication::processEvents();
+    return;
+  }
+  timeSyncRequested = false;
+  Timer3.stop();
+  guarded(errortext::general, "initialising values", [&] {
+    selectedSlot = 1;
+    fillingEditor = true;
+    Edit2->clear();
+    fillingEditor = false;
+    selectedSlot = 1;
+    sethighlight();
+    if (!searchThread) {
+      searchThread = std::make_unique<TsearchThread>(*this);
+      searchThread->start();
+      searchThreadStarted = true;
+    }
+    for (QWidget* control : std::initializer_list<QWidget*>{Edit2, Button3, CheckBox1, cbxPop, auctionList})
+      control->setEnabled(true);
+    setStatusText("Welcome to Trovadex!");
+  });
+}
+
+void TForm1::closeEvent(QCloseEvent* event) {
+  FormCloseQuery();
+  event->accept();
+  FormClose();
+}
+
+void TForm1::stopTimers() {
+  for (QTimer* timer : {&Timer1, &Timer2, &Timer3, &Timer5}) timer->stop();
+}
+
+void TForm1::FormCloseQuery() {
+  shuttingDown = true;
+  setStatusText("Trovadex is shutting down, this may take up to 30 seconds, please wait......");
+  QCoreApplication::processEvents();
+  tmrShutdown.stop();
+  stopTimers();
+  QCoreApplication::processEvents();
+  closing = true;
+  if (searchThreadStarted && searchThread) searchThread->requestInterruption();
+  if (timeThreadStarted && timeThread) timeThread->requestInterruption();
+  if (tray) tray->removeIcon();
+  QCoreApplication::processEvents();
+  shuttingDown = true;
+}
+
+void TForm1::FormClose() { Q_EMIT closed(); }
+
+void TForm1::tmrShutdownTimer() {
+  if (closing || !shuttingDown) return;
+  tmrShutdown.stop();
+  QCoreApplication::processEvents();
+  close();
+  stopTimers();
+}
+
+void TForm1::Exit1Click() { shuttingDown = true; }
+
+void TForm1::waitForThreads() {
+  if (threadsAwaited) return;
+  threadsAwaited = true;
+  // The end of the program: whatever is still running is asked to stop, and its calls are cut short.
+  shuttingDown = true;
+  closing = true;
+  for (QThread* thread : std::initializer_list<QThread*>{zibThread.get(), searchThread.get(), timeThread.get()})
+    if (thread) thread->requestInterruption();
+  for (QThread* thread : std::initializer_list<QThread*>{zibThread.get(), searchThread.get(), timeThread.get()})
+    if (thread) waitServingHandOvers(*thread);
+}
+
+std::string TForm1::statusText() const { return lblStatus->text().toStdString(); }
+
+void TForm1::setStatusText(const std::string& text) { lblStatus->setText(QString::fromStdString(text)); }

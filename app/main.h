@@ -1,0 +1,199 @@
+#pragma once
+// The main window: every control, timer and handler of Trovadex.
+#include <QMainWindow>
+#include <QSystemTrayIcon>
+#include <QTimer>
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "app/settings.h"
+#include "ebay/transport.h"
+
+class QAction;
+class QCheckBox;
+class QFrame;
+class QLabel;
+class QLineEdit;
+class QMenu;
+class QMenuBar;
+class QPushButton;
+class QTableWidget;
+class QTextEdit;
+class ClickableLabel;
+class TRadioGroup;
+class TrayKeeper;
+class TtimeThread;
+class TsearchThread;
+class TzibThread;
+
+class TForm1 : public QMainWindow {
+  Q_OBJECT
+public:
+  // What a test may put in place of the real thing; the program uses the defaults.
+  struct Options {
+    QString programFolder;              // empty: the folder of the running program
+    EnvironmentLookup environment;      // empty: the process's environment
+    std::function<void()> beforeCreatingTimeThread; // a test makes the time worker's creation fail
+    TransportOptions transport;         // the time-outs of every eBay call
+  };
+
+  explicit TForm1(Options options = {});
+  ~TForm1() override;
+
+  // Start-up and shut-down.
+  void FormCreate();
+  void FormShow();
+  void Timer3Timer();
+  void FormCloseQuery();
+  void FormClose();
+  void tmrShutdownTimer();
+  void Exit1Click();
+  // After the window has closed: stops the mascot and waits for the three threads, still serving their
+  // hand-overs. Runs once; the destructor runs it when nobody did.
+  void waitForThreads();
+
+  // Automatic search and eBay's clock.
+  void CheckBox1Click();
+  void rdgSearchClick();
+  void Timer1Timer();
+  void updatetimerlbl();
+  void Timer2Timer();
+  void Timer6Timer();
+
+  // Tray.
+  void Button4Click();
+  void UMNotifyIcon(QSystemTrayIcon::ActivationReason reason);
+  void popup();
+
+  // Mascot.
+  void Timer5Timer();
+  void flipMascot(); // the mascot thread's change of picture, on this thread
+
+  // eBay.
+  std::string XMLRequest(const std::string& request, const std::string& callName);
+  void lblStatusClick();
+
+  // Search editor.
+  void enablesearchoptions();
+  void disablesearchoptions();
+  void sethighlight();
+  void emptymessageforselected();
+  void Edit2Change();
+  void Edit2KeyDown(int key);
+  void Button3Click();
+  void rdgbinClick();
+
+  // Results grid.
+  void showresults();
+  void emptygrid();
+  void clearGridCells();
+  void auctionListClick();
+  void auctionListSelectCell(int column, int row);
+
+  // Links and the about panel.
+  void auctionListDblClick();
+  void Image3Click();
+  void RegisterwitheBaynow1Click();
+  void Label2Click();
+  void Label14Click();
+  void Image4Click();
+  void Image5Click();
+  void Memo1Click();
+  void AboutTrovadex1Click();
+  void Button2Click();
+
+  const Settings& settings() const { return config; }
+  QString programFolder() const { return folder; }
+  std::string statusText() const;
+  void setStatusText(const std::string& text);
+  const TransportOptions& transportOptions() const { return transport; }
+
+  // The search worker's failure step and its completion, on this thread.
+  void reportSearchFailure();
+  void reportTimeSyncFailure();
+
+Q_SIGNALS:
+  void closed(); // the close has been allowed and the workers asked to stop
+
+protected:
+  void showEvent(QShowEvent* event) override;
+  void closeEvent(QCloseEvent* event) override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+  void buildWindow();
+  void buildEditor();
+  void buildOptions();
+  void buildGrid();
+  void buildAboutPanel();
+  void buildMenu();
+  void connectHandlers();
+  bool loadPictures();
+  void stopTimers();
+  void loadCountdown();
+  void flipCountdownTimer();
+  // Runs a step; an error in it is reported with the step's message. Gives false after an error.
+  bool guarded(const char* beginning, const char* step, const std::function<void()>& work);
+
+  Options options;
+  TransportOptions transport;
+  Settings config;
+  QString folder;
+  QString helpFile;
+  bool threadsAwaited = false;
+
+public:
+  // Controls, by the names the program has always given them.
+  QWidget* client = nullptr;
+  QFrame* Panel3 = nullptr;
+  QLabel* Label3 = nullptr;
+  QLabel* Label1 = nullptr;
+  QFrame* zib1 = nullptr;
+  QFrame* zib2 = nullptr;
+  QLabel* Image1 = nullptr;
+  QLabel* Image2 = nullptr;
+  ClickableLabel* Image3 = nullptr;
+  QLineEdit* Edit2 = nullptr;
+  QCheckBox* cbxDescription = nullptr;
+  QPushButton* Button4 = nullptr;
+  TRadioGroup* rdgbin = nullptr;
+  TRadioGroup* rdgend = nullptr;
+
+  QFrame* Panel4 = nullptr;
+  QFrame* k = nullptr;
+  QCheckBox* CheckBox1 = nullptr;
+  TRadioGroup* rdgSearch = nullptr;
+  QLabel* lblTimer = nullptr;
+  QCheckBox* cbxPop = nullptr;
+  QPushButton* Button3 = nullptr;
+  ClickableLabel* Label14 = nullptr;
+
+  ClickableLabel* lblStatus = nullptr;
+  QPushButton* btnView = nullptr;
+  QTableWidget* auctionList = nullptr;
+  ClickableLabel* Label2 = nullptr;
+
+  QFrame* aboutpanel = nullptr;
+  ClickableLabel* Image4 = nullptr;
+  ClickableLabel* Image5 = nullptr;
+  QTextEdit* Memo1 = nullptr;
+  QPushButton* Button2 = nullptr;
+
+  QMenuBar* MainMenu1 = nullptr;
+  QMenu* Options1 = nullptr;
+  QAction* RegisterwitheBaynow1 = nullptr;
+  QAction* Exit1 = nullptr;
+  QMenu* Help1 = nullptr;
+  QAction* AboutTrovadex1 = nullptr;
+
+  QTimer Timer1, Timer2, Timer3, Timer5, Timer6, tmrShutdown;
+
+  std::unique_ptr<TrayKeeper> tray;
+  std::unique_ptr<TtimeThread> timeThread;
+  std::unique_ptr<TsearchThread> searchThread;
+  std::unique_ptr<TzibThread> zibThread;
+};
+
+// The one window of the running program, for its workers.
+extern TForm1* Form1;

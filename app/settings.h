@@ -1,0 +1,47 @@
+#pragma once
+// Every setting of the program, in one table, assigned once when the window is created.
+// The eBay account and endpoint come from the environment or the user's configuration file, never from
+// the source; the token is never printed.
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+struct Settings {
+  std::string countryCode = "US";
+  std::string currencyCode = "USD";
+  std::string siteId = "0";
+  std::string currencySymbol = "$";
+  unsigned timeShiftHours = 0;
+  std::string zibPicture1 = "images/smallzib.bmp";
+  std::string zibPicture2 = "images/smallzib2.bmp";
+  std::string logoPicture = "images/zib.jpg";
+  std::string helpFile = "help/trovadex.hlp";
+
+  std::string apiEndpoint;
+  std::string devId;
+  std::string appId;
+  std::string certId;
+  std::string authToken;
+  std::string caFile; // extra trusted CAs (PEM), for a local endpoint
+
+  std::string itemLinkPrefix;
+  std::string homeLinkUrl;
+  std::string productPageUrl;
+  std::string supportAddress;
+
+  std::string configFile;            // the file that was read, empty when none
+  std::vector<std::string> warnings; // for stderr; never holds a credential
+};
+
+// Reads an environment variable; empty optional when unset. Tests hand in their own.
+using EnvironmentLookup = std::function<std::optional<std::string>(const char* name)>;
+std::optional<std::string> processEnvironment(const char* name);
+
+// Defaults, then the configuration file, then the environment. programFolder ends with a separator and
+// is where the bundled help pages live.
+Settings loadSettings(const EnvironmentLookup& env, const std::string& defaultConfigFile,
+                      const std::string& programFolder);
+
+// Where the configuration file is looked for when TROVADEX_CONFIG is not set.
+std::string defaultConfigFilePath();

@@ -1,0 +1,103 @@
+#include "ebay/searchthread.h"
+
+#include <QCheckBox>
+#include <QLineEdit>
+#include <QPushButton>
+
+#include "app/errorreport.h"
+#include "app/errortext.h"
+#include "app/globals.h"
+#include "app/guicall.h"
+#include "app/main.h"
+#include "ebay/searchrequest.h"
+#include "ebay/searchresults.h"
+#include "search/radiogroup.h"
+#include "search/slots.h"
+
+namespace {
+void reportSearchError(const TForm1& form, const char* step) {
+  reportError(errorMessage(errortext::searching, currentExceptionClassName(), step, form.settings().supportAddress));
+}
+} // namespace
+
+void TsearchThread::run() {
+  while (!isInterruptionRequested() && !shuttingDown) {
+    if (searchRequested) {
+      try {
+        runOnGui([this] { form.disablesearchoptions(); });
+      } catch (...) {
+        reportSearchError(form, "before trying search");
+      }
+      try {
+        runsearch();
+        runOnGui([this] { form.enablesearchoptions(); });
+      } catch (...) {
+        // Never left in the searching state: the options and the hide button come back.
+        reportSearchError(form, "after trying search");
+        runOnGui([this] {
+          form.enablesearchoptions();
+          form.Button3->setEnabled(true);
+        });
+      }
+      searchRequested = false;
+      if (!timeSyncFailed) {
+        try {
+          runOnGui([this] {
+            if (popUpArmed && !searchList->slot(1).results.empty()) form.popup();
+          });
+        } catch (...) {
+          reportSearchError(form, "after trying search");
+        }
+        runOnGui([this] { form.enablesearchoptions(); });
+      }
+    }
+    msleep(100);
+  }
+}
+
+void TsearchThread::runsearch() {
+  runOnGui([this] { form.clearGridCells(); });
+  if (shuttingDown) return;
+  searchResults.clear();
+  runOnGui([this] { form.setStatusText("Searching eBay..... "); });
+
+  SearchChoices choices;
+  RowContext context;
+  runOnGui([&] {
+    choices.words = form.Edit2->text().toStdString();
+    choices.listingType = form.rdgbin->itemIndex();
+    choices.endingWindow = form.rdgend->itemIndex();
+    choices.searchInDescription = form.cbxDescription->isChecked();
+    context.slotBuyItNow = searchList->slot(1).buyItNow;
+  });
+
+  if (!choices.words.empty()) {
+    const Settings& settings = form.settings();
+    std::string answer;
+    try {
+      answer = form.XMLRequest(searchRequest(choices, settings.authToken, settings.countryCode, ebayNow),
+                               "GetSearchResults");
+    } catch (const ETransportFailure&) {
+      if (!searchRequested) return; // reported; the grid stays empty and the rows as they were
+    }
+    runOnGui([this] { form.setStatusText("Processing results"); });
+    cutAnswer(answer, settings.currencyCode, searchResults);
+    context.listingType = choices.listingType;
+    context.endingWindow = choices.endingWindow;
+    context.now = ebayNow;
+    context.currencySymbol = settings.currencySymbol;
+    RowBuild build = buildRows(searchResults, context);
+    if (build.unreadablePrice) reportError(*build.unreadablePrice);
+    // Built aside, put in place in one step right before the redraw.
+    runOnGui([&] {
+      searchList->slot(1).results = std::move(build.rows);
+      form.showresults();
+    });
+  } else {
+    runOnGui([this] { form.showresults(); });
+  }
+  runOnGui([this] {
+    form.enablesearchoptions();
+    form.Button3->setEnabled(true);
+  });
+}

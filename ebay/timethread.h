@@ -1,0 +1,17 @@
+#pragma once
+#include <QThread>
+
+class TForm1;
+
+// Keeps eBay's clock: polls timeSyncRequested every 100 ms and asks eBay for its official time.
+class TtimeThread : public QThread {
+public:
+  explicit TtimeThread(TForm1& form) : form(form) {}
+
+protected:
+  void run() override;
+
+private:
+  void getOfficialTime();
+  TForm1& form;
+};

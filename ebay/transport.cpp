@@ -1,0 +1,170 @@
+#include "ebay/transport.h"
+
+#include <curl/curl.h>
+#include <openssl/ssl.h>
+#include <openssl/x509.h>
+
+#include <memory>
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+struct EasyDeleter {
+  void operator()(CURL* h) const { curl_easy_cleanup(h); }
+};
+struct MultiDeleter {
+  void operator()(CURLM* h) const { curl_multi_cleanup(h); }
+};
+struct ListDeleter {
+  void operator()(curl_slist* l) const { curl_slist_free_all(l); }
+};
+
+struct CallState {
+  std::string answer;
+  Clock::time_point lastActivity = Clock::now();
+  curl_off_t lastCount = 0;
+  std::string caFile;
+};
+
+size_t onBody(char* data, size_t size, size_t count, void* user) {
+  auto* state = static_cast<CallState*>(user);
+  state->answer.append(data, size * count);
+  state->lastActivity = Clock::now();
+  return size * count;
+}
+
+size_t onHeader(char*, size_t size, size_t count, void* user) {
+  static_cast<CallState*>(user)->lastActivity = Clock::now();
+  return size * count;
+}
+
+int onProgress(void* user, curl_off_t, curl_off_t dlnow, curl_off_t, curl_off_t ulnow) {
+  auto* state = static_cast<CallState*>(user);
+  if (dlnow + ulnow != state->lastCount) {
+    state->lastCount = dlnow + ulnow;
+    state->lastActivity = Clock::now();
+  }
+  return 0;
+}
+
+// The local sandbox's CA is added to the system's roots, not put in their place.
+CURLcode addCaFile(CURL*, void* sslContext, void* user) {
+  const auto* state = static_cast<const CallState*>(user);
+  X509_STORE* store = SSL_CTX_get_cert_store(static_cast<SSL_CTX*>(sslContext));
+  return X509_STORE_load_file(store, state->caFile.c_str()) == 1 ? CURLE_OK : CURLE_SSL_CACERT_BADFILE;
+}
+
+// curl treats "Name:" as "remove this header"; "Name;" sends it with an empty value.
+std::string headerForCurl(const std::string& line) {
+  if (!line.empty() && line.back() == ':') return line.substr(0, line.size() - 1) + ";";
+  return line;
+}
+
+} // namespace
+
+std::vector<std::string> tradingHeaderLines(const TradingAccount& a, const std::string& callName) {
+  return {
+      "X-EBAY-API-COMPATIBILITY-LEVEL:451",
+      "X-EBAY-API-SESSION-CERTIFICATE:" + a.devId + ";" + a.appId + ";" + a.certId,
+      "X-EBAY-API-DEV-NAME:" + a.devId,
+      "X-EBAY-API-APP-NAME:" + a.appId,
+      "X-EBAY-API-CERT-NAME:" + a.certId,
+      "X-EBAY-API-CALL-NAME:" + callName,
+      "X-EBAY-API-SITEID:" + a.siteId,
+  };
+}
+
+TransportResult postTradingCall(const TradingAccount& account, const std::string& callName,
+                                const std::string& body, const TransportOptions& options) {
+  TransportResult result;
+  std::unique_ptr<CURL, EasyDeleter> easy(curl_easy_init());
+  std::unique_ptr<CURLM, MultiDeleter> multi(curl_multi_init());
+  if (!easy || !multi) {
+    result.error = "cannot create an HTTP client";
+    return result;
+  }
+  char errorBuffer[CURL_ERROR_SIZE] = {};
+  CURL* h = easy.get();
+  curl_easy_setopt(h, CURLOPT_ERRORBUFFER, errorBuffer);
+
+  CallState state;
+  state.caFile = account.caFile;
+  std::unique_ptr<curl_slist, ListDeleter> headers;
+  curl_slist* list = nullptr;
+  for (const auto& line : tradingHeaderLines(account, callName)) list = curl_slist_append(list, headerForCurl(line).c_str());
+  list = curl_slist_append(list, "Content-Type: text/xml");
+  list = curl_slist_append(list, "Expect:"); // no 100-continue round trip
+  headers.reset(list);
+
+  curl_easy_setopt(h, CURLOPT_URL, account.endpoint.c_str());
+  curl_easy_setopt(h, CURLOPT_PROTOCOLS_STR, "https,http");
+  curl_easy_setopt(h, CURLOPT_NOSIGNAL, 1L);
+  curl_easy_setopt(h, CURLOPT_POST, 1L);
+  curl_easy_setopt(h, CURLOPT_POSTFIELDS, body.data());
+  curl_easy_setopt(h, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(body.size()));
+  curl_easy_setopt(h, CURLOPT_HTTPHEADER, headers.get());
+  curl_easy_setopt(h, CURLOPT_FOLLOWLOCATION, 0L);
+  curl_easy_setopt(h, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(options.connectTimeout.count()));
+  curl_easy_setopt(h, CURLOPT_SSLVERSION, static_cast<long>(CURL_SSLVERSION_TLSv1_2) | static_cast<long>(CURL_SSLVERSION_MAX_DEFAULT));
+  curl_easy_setopt(h, CURLOPT_SSL_VERIFYPEER, 1L);
+  curl_easy_setopt(h, CURLOPT_SSL_VERIFYHOST, 2L);
+  curl_easy_setopt(h, CURLOPT_FORBID_REUSE, 1L);
+  curl_easy_setopt(h, CURLOPT_FRESH_CONNECT, 1L);
+  curl_easy_setopt(h, CURLOPT_WRITEFUNCTION, onBody);
+  curl_easy_setopt(h, CURLOPT_WRITEDATA, &state);
+  curl_easy_setopt(h, CURLOPT_HEADERFUNCTION, onHeader);
+  curl_easy_setopt(h, CURLOPT_HEADERDATA, &state);
+  curl_easy_setopt(h, CURLOPT_XFERINFOFUNCTION, onProgress);
+  curl_easy_setopt(h, CURLOPT_XFERINFODATA, &state);
+  curl_easy_setopt(h, CURLOPT_NOPROGRESS, 0L);
+  if (!account.caFile.empty()) {
+    curl_easy_setopt(h, CURLOPT_SSL_CTX_FUNCTION, addCaFile);
+    curl_easy_setopt(h, CURLOPT_SSL_CTX_DATA, &state);
+  }
+
+  // The multi interface lets us look at the cancel flag and the idle clock between short waits.
+  curl_multi_add_handle(multi.get(), h);
+  CURLcode outcome = CURLE_OK;
+  bool finished = false;
+  state.lastActivity = Clock::now();
+  while (!finished) {
+    int running = 0;
+    if (curl_multi_perform(multi.get(), &running) != CURLM_OK) {
+      result.error = "the HTTP client failed";
+      break;
+    }
+    int queued = 0;
+    while (CURLMsg* message = curl_multi_info_read(multi.get(), &queued))
+      if (message->msg == CURLMSG_DONE) {
+        outcome = message->data.result;
+        finished = true;
+      }
+    if (finished) break;
+    if (options.cancel && options.cancel->load()) {
+      result.error = "cancelled: the program is closing";
+      break;
+    }
+    if (Clock::now() - state.lastActivity > options.idleTimeout) {
+      result.error = "no data from the server for " + std::to_string(options.idleTimeout.count()) + " ms";
+      break;
+    }
+    curl_multi_poll(multi.get(), nullptr, 0, 25, nullptr);
+  }
+  curl_multi_remove_handle(multi.get(), h);
+
+  if (!finished) return result;
+  if (outcome != CURLE_OK) {
+    result.error = errorBuffer[0] ? errorBuffer : curl_easy_strerror(outcome);
+    return result;
+  }
+  long status = 0;
+  curl_easy_getinfo(h, CURLINFO_RESPONSE_CODE, &status);
+  if (status < 200 || status > 299) {
+    result.error = "HTTP status " + std::to_string(status);
+    return result;
+  }
+  result.ok = true;
+  result.body = std::move(state.answer);
+  return result;
+}

@@ -1,0 +1,41 @@
+#pragma once
+// One Trading API call over HTTPS: a POST of an XML text with eBay's seven header lines.
+#include <atomic>
+#include <chrono>
+#include <string>
+#include <vector>
+
+struct TradingAccount {
+  std::string endpoint;
+  std::string devId, appId, certId, siteId;
+  std::string caFile; // extra trusted CAs besides the system's, may be empty
+};
+
+struct TransportOptions {
+  std::chrono::milliseconds connectTimeout{12000};
+  // No data for this long on the connection ends the call; a slow but steady answer goes on.
+  std::chrono::milliseconds idleTimeout{16000};
+  // Once set, a call in flight ends within a few tens of milliseconds.
+  const std::atomic<bool>* cancel = nullptr;
+};
+
+struct TransportResult {
+  bool ok = false;
+  std::string body;  // the answer, byte for byte
+  std::string error; // what went wrong, for the log; never holds a credential
+};
+
+// The seven header lines, in eBay's order, without a blank after the colon.
+std::vector<std::string> tradingHeaderLines(const TradingAccount& account, const std::string& callName);
+
+// One POST, no retry, no redirect; anything but a 2xx answer is a failure.
+TransportResult postTradingCall(const TradingAccount& account, const std::string& callName,
+                                const std::string& body, const TransportOptions& options = {});
+
+#include <stdexcept>
+
+// Raised to the caller of a failed call after the failure has been reported to the user.
+class ETransportFailure : public std::runtime_error {
+public:
+  using std::runtime_error::runtime_error;
+};

@@ -1,0 +1,48 @@
+// Every eBay call of the program, and the report of a failed one.
+#include <QPushButton>
+
+#include "app/globals.h"
+#include "app/guicall.h"
+#include "app/main.h"
+
+namespace {
+const std::string officialTimeCall = "GeteBayOfficialTime";
+const std::string searchCall = "GetSearchResults";
+} // namespace
+
+std::string TForm1::XMLRequest(const std::string& request, const std::string& callName) {
+  const TradingAccount account{config.apiEndpoint, config.devId, config.appId,
+                               config.certId,      config.siteId, config.caFile};
+  TransportResult result = postTradingCall(account, callName, request, transport);
+  if (result.ok) return std::move(result.body);
+  // A failure belongs to the work that made the call, whatever else is in progress.
+  if (callName == officialTimeCall && timeSyncRequested) {
+    runOnGui([this] { reportTimeSyncFailure(); });
+    throw ETransportFailure(result.error);
+  }
+  if (callName == searchCall && searchRequested) {
+    runOnGui([this] { reportSearchFailure(); });
+    throw ETransportFailure(result.error);
+  }
+  return {};
+}
+
+void TForm1::reportTimeSyncFailure() {
+  setStatusText("Could not connect to eBay, click here to try again");
+  timeSyncRequested = false;
+  timeSynced = false;
+  timeSyncFailed = true;
+}
+
+void TForm1::reportSearchFailure() {
+  setStatusText("Could not connect to eBay, please try again");
+  searchRequested = false;
+  Button3->setEnabled(true);
+}
+
+void TForm1::lblStatusClick() {
+  if (!timeSyncFailed || shuttingDown) return;
+  timeSyncFailed = false;
+  if (!timeSynced) timeSyncRequested = true;
+  Timer3.start();
+}

@@ -1,0 +1,99 @@
+// The results grid: slot 1's rows under a row of titles, the count in the status line.
+#include <QCoreApplication>
+#include <QPushButton>
+#include <QSignalBlocker>
+#include <QTableWidget>
+
+#include "app/errorreport.h"
+#include "app/errortext.h"
+#include "app/globals.h"
+#include "app/main.h"
+#include "search/slots.h"
+
+namespace {
+
+constexpr int filledColumns = 6;
+const QColor titleGrey(225, 225, 225);
+
+void setCell(QTableWidget& grid, int row, int column, const std::string& text) {
+  grid.setItem(row, column, new QTableWidgetItem(QString::fromStdString(text)));
+}
+
+// The title row is drawn grey and cannot be selected, like a fixed row.
+void fixTitleRow(QTableWidget& grid, bool fixed) {
+  for (int column = 0; column < grid.columnCount(); ++column) {
+    QTableWidgetItem* item = grid.item(0, column);
+    if (!item) grid.setItem(0, column, item = new QTableWidgetItem);
+    item->setBackground(fixed ? QBrush(titleGrey) : QBrush());
+    item->setFlags(fixed ? Qt::ItemIsEnabled : Qt::ItemIsEnabled | Qt::ItemIsSelectable);
+  }
+}
+
+} // namespace
+
+void TForm1::clearGridCells() { auctionList->clearContents(); }
+
+void TForm1::showresults() {
+  try {
+    btnView->hide();
+    {
+      const QSignalBlocker blocker(auctionList);
+      auctionList->setRowCount(50);
+      clearGridCells();
+    }
+    fixTitleRow(*auctionList, true);
+    const TSearch& slot = searchList->slot(selectedSlot);
+    const char* titles[] = {"Item Number", "Title", "Current", "Bids", slot.buyItNow == 0 ? "Ends in" : "Started",
+                            "BuyItNow"};
+    for (int column = 0; column < filledColumns; ++column)
+      auctionList->item(0, column)->setText(titles[column]);
+    // A copy: the window answers input between rows, and the rows must stay whole meanwhile.
+    const std::vector<Tferg> rows = slot.results;
+    int row = 1;
+    for (const Tferg& item : rows) {
+      setCell(*auctionList, row, 0, item.itemId);
+      setCell(*auctionList, row, 1, item.title);
+      setCell(*auctionList, row, 2, item.currentText);
+      setCell(*auctionList, row, 3, item.bids);
+      setCell(*auctionList, row, 4, item.timeText);
+      setCell(*auctionList, row, 5, item.buyItNowText);
+      ++row;
+      QCoreApplication::processEvents();
+    }
+    {
+      const QSignalBlocker blocker(auctionList);
+      auctionList->setRowCount(static_cast<int>(rows.size()) + 1);
+      if (!rows.empty()) auctionList->setCurrentCell(1, 0);
+    }
+    auctionList->scrollToTop();
+    if (auctionList->rowCount() > 1) {
+      btnView->show();
+      setStatusText(rows.size() == 1 ? std::string("There is 1 result - click an item and press the button ->")
+                                     : "There are " + std::to_string(rows.size()) +
+                                           " results - click an item and press the button ->");
+    } else {
+      // A lone title row is no title row any more.
+      fixTitleRow(*auctionList, false);
+      setStatusText("There were no results for this search item");
+    }
+    QCoreApplication::processEvents();
+  } catch (...) {
+    reportError(errorMessage(errortext::showing, currentExceptionClassName(), "show results",
+                             config.supportAddress));
+    shuttingDown = true;
+    btnView->hide();
+  }
+}
+
+void TForm1::emptygrid() {
+  const QSignalBlocker blocker(auctionList);
+  auctionList->setRowCount(50);
+  clearGridCells();
+  auctionList->setRowCount(1);
+  auctionList->scrollToTop();
+}
+
+// Cells are never edited, so a click has nothing to switch off.
+void TForm1::auctionListClick() {}
+
+void TForm1::auctionListSelectCell(int, int row) { selectedRow = row; }

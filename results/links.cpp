@@ -1,0 +1,46 @@
+// Opening items and the fixed pages in the browser, and the about panel.
+#include <QCoreApplication>
+#include <QFrame>
+
+#include "app/errorreport.h"
+#include "app/errortext.h"
+#include "app/globals.h"
+#include "app/main.h"
+#include "results/urlencode.h"
+#include "search/slots.h"
+
+void TForm1::auctionListDblClick() {
+  try {
+    if (!timeSynced) return;
+    const auto& results = searchList->slot(selectedSlot).results;
+    if (results.empty()) return;
+    // Row 0 holds the titles; a row that names no item (none chosen yet, or left from a longer list)
+    // fails this checked index.
+    const Tferg& item = results.at(static_cast<std::size_t>(selectedRow - 1));
+    const std::string link = itemLink(config.itemLinkPrefix, item.itemUrl);
+    if (link.empty()) return;
+    openAddress(link);
+  } catch (...) {
+    reportError(errorMessage(errortext::general, currentExceptionClassName(), "launch browser",
+                             config.supportAddress));
+  }
+}
+
+void TForm1::Image3Click() { openAddress(config.homeLinkUrl); }
+void TForm1::RegisterwitheBaynow1Click() { openAddress(config.homeLinkUrl); }
+void TForm1::Label2Click() { openAddress(config.productPageUrl); }
+void TForm1::Label14Click() { openAddress(config.productPageUrl); }
+void TForm1::Image4Click() { openAddress(config.productPageUrl); }
+void TForm1::Image5Click() { openAddress(config.productPageUrl); }
+void TForm1::Memo1Click() { openAddress(config.productPageUrl); }
+
+void TForm1::AboutTrovadex1Click() {
+  aboutpanel->setVisible(true);
+  aboutpanel->raise();
+  QCoreApplication::processEvents();
+}
+
+void TForm1::Button2Click() {
+  aboutpanel->setVisible(false);
+  QCoreApplication::processEvents();
+}

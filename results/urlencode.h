@@ -1,0 +1,12 @@
+#pragma once
+#include <string>
+#include <string_view>
+
+// Percent-encodes byte by byte: letters, digits, "-", "." and "_" stay; a space becomes "+" or "%20";
+// every other byte becomes "%" and two upper-case hex digits.
+std::string urlencode(std::string_view text, bool spaceAsPlus);
+
+// The address to open for an item: the prefix followed by the encoded item address, or the item
+// address as eBay gave it when there is no prefix. Empty when nothing may be opened: an empty address,
+// or, without a prefix, one that is not http or https (a file, a custom scheme).
+std::string itemLink(const std::string& itemLinkPrefix, const std::string& itemUrl);

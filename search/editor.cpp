@@ -1,0 +1,82 @@
+// The search editor: the words box, the choices, and "Search Now".
+#include <QCheckBox>
+#include <QCoreApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+
+#include "app/clickable.h"
+#include "app/errorreport.h"
+#include "app/errortext.h"
+#include "app/globals.h"
+#include "app/main.h"
+#include "search/radiogroup.h"
+#include "search/slots.h"
+
+void TForm1::enablesearchoptions() {
+  rdgbin->setEnabled(true);
+  rdgend->setEnabled(true);
+  cbxDescription->setEnabled(true);
+  Edit2->setEnabled(true);
+}
+
+void TForm1::disablesearchoptions() {
+  rdgbin->setEnabled(false);
+  rdgend->setEnabled(false);
+  cbxDescription->setEnabled(false);
+  // Options disabled because the box is empty leave the box itself usable.
+  if (searchRequested) Edit2->setEnabled(false);
+}
+
+void TForm1::sethighlight() {
+  if (!Edit2->text().isEmpty())
+    enablesearchoptions();
+  else
+    disablesearchoptions();
+}
+
+void TForm1::emptymessageforselected() {
+  fillingEditor = true;
+  Edit2->clear();
+  fillingEditor = false;
+  rdgend->setItemIndex(5); // clamped to "Whenever"
+  rdgbin->setItemIndex(0);
+  cbxDescription->setChecked(false);
+}
+
+void TForm1::Edit2Change() {
+  if (fillingEditor) return;
+  try {
+    if (!Edit2->text().isEmpty()) {
+      enablesearchoptions();
+      return;
+    }
+    disablesearchoptions();
+    searchList->slot(selectedSlot).results.clear();
+    emptymessageforselected();
+    lblStatus->clear();
+    btnView->hide();
+    emptygrid();
+  } catch (...) {
+    reportError(errorMessage(errortext::general, currentExceptionClassName(), "edit search box",
+                             config.supportAddress));
+  }
+}
+
+void TForm1::Edit2KeyDown(int key) {
+  if (!searchRequested && key == 13) Button3Click();
+}
+
+void TForm1::Button3Click() {
+  if (!timeSynced || Edit2->text().isEmpty()) return;
+  setStatusText("Connecting to eBay.......");
+  searchRequested = true;
+  Button3->setEnabled(false);
+  QCoreApplication::processEvents();
+}
+
+void TForm1::rdgbinClick() {
+  const int item = rdgbin->itemIndex();
+  rdgend->setTitle(item == 0 ? "Ending in next:" : "Started in last:");
+  searchList->slot(selectedSlot).buyItNow = static_cast<std::uint8_t>(item);
+}
