@@ -43,7 +43,7 @@ const QColor yellow(255, 255, 0);
 // The window's fonts are named ones that a Linux desktop seldom has; DejaVu stands in for them.
 QFont namedFont(const char* family, int pixels, bool bold = false) {
   QFont f;
-  f.setFamilies({family, "DejaVu Sans", "Sans Serif"});
+  f.setFamilies({family, "DejaVu Sans Condensed", "DejaVu Sans", "Sans Serif"});
   f.setPixelSize(pixels);
   f.setBold(bold);
   return f;

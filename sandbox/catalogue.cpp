@@ -1,1 +1,144 @@
+#include "sandbox/catalogue.h"
 
+#include <QString>
+#include <QStringList>
+#include <algorithm>
+#include <cstdio>
+#include <ctime>
+
+namespace {
+
+// A small deterministic generator, so that the catalogue is the same on every machine.
+class Dice {
+public:
+  explicit Dice(std::uint64_t seed) : state(seed) {}
+  std::uint32_t next() {
+    state = state * 6364136223846793005ULL + 1442695040888963407ULL;
+    return static_cast<std::uint32_t>(state >> 33);
+  }
+  std::size_t below(std::size_t n) { return next() % n; }
+  template <class T, std::size_t N>
+  const T& pick(const T (&list)[N]) {
+    return list[below(N)];
+  }
+
+private:
+  std::uint64_t state;
+};
+
+const char* const brands[] = {"Sony", "Nikon", "Canon", "Levi's", "Lego", "Pyrex", "Fender", "Zippo",
+                              "Braun", "Märklin", "Seiko", "Le Creuset", "Dr. Martens", "Hohner"};
+const char* const things[] = {"camera", "lens", "jeans", "guitar", "watch", "lighter", "teapot",
+                              "remote control", "charger", "train set", "boots", "harmonica",
+                              "casserole dish", "record player", "typewriter", "bicycle bell"};
+const char* const words[] = {"vintage", "new", "boxed", "rare", "working", "mint", "used", "classic",
+                             "spare parts", "original", "collector's", "retro"};
+const char* const extras[] = {"", "", "", " & case", " \"as new\"", " - 1970's", " (café edition)",
+                              " <boxed>", " 100% original", " Zürich", " 日本製", " &amp; more"};
+const char* const descriptions[] = {"Ships worldwide.", "From a smoke-free home.", "Tested and working.",
+                                    "Sold as seen, spares or repair.", "Original packaging included."};
+const char* const countries[] = {"US", "US", "US", "US", "US", "US", "CA", "GB", "DE"};
+
+std::string fold(const std::string& text) { return QString::fromStdString(text).toCaseFolded().toStdString(); }
+
+} // namespace
+
+std::string ebayAmount(long cents) {
+  const long whole = cents / 100, rest = cents % 100;
+  char text[64];
+  if (rest % 10 == 0)
+    std::snprintf(text, sizeof text, "%ld.%ld", whole, rest / 10);
+  else
+    std::snprintf(text, sizeof text, "%ld.%02ld", whole, rest);
+  return text;
+}
+
+std::string ebayTimestamp(SandboxTime time) {
+  const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(time.time_since_epoch()).count();
+  const std::time_t seconds = static_cast<std::time_t>(ms / 1000 - (ms % 1000 < 0 ? 1 : 0));
+  std::tm parts{};
+  gmtime_r(&seconds, &parts);
+  char text[96];
+  std::snprintf(text, sizeof text, "%04d-%02d-%02dT%02d:%02d:%02d.%03dZ", parts.tm_year + 1900, parts.tm_mon + 1,
+                parts.tm_mday, parts.tm_hour, parts.tm_min, parts.tm_sec, static_cast<int>((ms % 1000 + 1000) % 1000));
+  return text;
+}
+
+std::optional<SandboxTime> readEbayTimestamp(const std::string& text) {
+  std::tm parts{};
+  int year, month, day, hour, minute, second;
+  char t;
+  if (std::sscanf(text.c_str(), "%4d-%2d-%2d%c%2d:%2d:%2d", &year, &month, &day, &t, &hour, &minute, &second) != 7 ||
+      t != 'T')
+    return std::nullopt;
+  parts.tm_year = year - 1900;
+  parts.tm_mon = month - 1;
+  parts.tm_mday = day;
+  parts.tm_hour = hour;
+  parts.tm_min = minute;
+  parts.tm_sec = second;
+  return std::chrono::system_clock::from_time_t(timegm(&parts));
+}
+
+Catalogue Catalogue::generate(std::size_t count) {
+  Catalogue catalogue;
+  Dice dice(2006);
+  using std::chrono::seconds;
+  for (std::size_t i = 0; i < count; ++i) {
+    CatalogueItem item;
+    item.itemId = std::to_string(110011000000ULL + i * 7919);
+    item.title = std::string(dice.pick(words)) + " " + dice.pick(brands) + " " + dice.pick(things) + dice.pick(extras);
+    item.title[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(item.title[0])));
+    item.description = std::string(dice.pick(descriptions)) + " " + dice.pick(words) + " " + dice.pick(things);
+    const std::size_t kind = dice.below(10);
+    item.listingType = kind < 5 ? "Chinese" : kind < 8 ? "FixedPriceItem" : "StoresFixedPrice";
+    const std::size_t money = dice.below(10);
+    item.currency = money < 7 ? "USD" : money == 7 ? "CAD" : money == 8 ? "GBP" : "EUR";
+    item.country = dice.pick(countries);
+    item.priceCents = static_cast<long>(dice.below(5) == 0 ? 100 * (1 + dice.below(50)) : 99 + dice.below(50000));
+    static constexpr double toDollars[] = {1.0, 0.876, 1.98, 1.31};
+    const std::size_t rate = money < 7 ? 0 : money - 6;
+    item.convertedCents = static_cast<long>(item.priceCents * toDollars[rate] + 0.5);
+    if (item.listingType == "Chinese") {
+      item.bidCount = static_cast<int>(dice.below(4) == 0 ? 0 : dice.below(40));
+      if (dice.below(3) == 0) item.buyItNowCents = item.priceCents * 2 + 500;
+    }
+    // Listed minutes to months ago; ending within minutes to weeks.
+    static constexpr long startSpans[] = {600, 3600, 86400, 7 * 86400, 60 * 86400};
+    static constexpr long endSpans[] = {300, 3600, 86400, 10 * 86400, 30 * 86400};
+    item.startedAgo = seconds(60 + static_cast<long>(dice.below(static_cast<std::size_t>(dice.pick(startSpans)))));
+    item.endsIn = seconds(60 + static_cast<long>(dice.below(static_cast<std::size_t>(dice.pick(endSpans)))));
+    catalogue.all.push_back(std::move(item));
+  }
+  return catalogue;
+}
+
+std::vector<const CatalogueItem*> Catalogue::search(const CatalogueQuery& query, SandboxTime now) const {
+  const QStringList queryWords =
+      QString::fromStdString(query.words).toCaseFolded().split(' ', Qt::SkipEmptyParts);
+  std::vector<const CatalogueItem*> found;
+  for (const auto& item : all) {
+    const bool auction = item.listingType == "Chinese";
+    if (query.storesOnly) {
+      if (item.listingType != "StoresFixedPrice") continue;
+    } else if (query.itemTypeFilter == "AuctionItemsOnly") {
+      if (!auction) continue;
+    } else if (query.itemTypeFilter == "FixedPricedItem") {
+      if (auction && !item.hasBuyItNow()) continue;
+    }
+    if (item.country != query.country) continue;
+    if (query.endFrom && query.endTo && (item.end(now) < *query.endFrom || item.end(now) > *query.endTo)) continue;
+    const QString haystack =
+        QString::fromStdString(fold(item.title) + (query.inDescription ? " " + fold(item.description) : ""));
+    if (!std::all_of(queryWords.begin(), queryWords.end(), [&](const QString& w) { return haystack.contains(w); }))
+      continue;
+    found.push_back(&item);
+  }
+  if (query.order == "SortByListingDate")
+    std::stable_sort(found.begin(), found.end(),
+                     [](const CatalogueItem* a, const CatalogueItem* b) { return a->startedAgo < b->startedAgo; });
+  else
+    std::stable_sort(found.begin(), found.end(),
+                     [](const CatalogueItem* a, const CatalogueItem* b) { return a->endsIn < b->endsIn; });
+  return found;
+}

@@ -1,1 +1,130 @@
-int main(){}
+// trovadex-sandbox: a local eBay Trading API to run Trovadex against, without an eBay account.
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <iostream>
+#include <sstream>
+#include <thread>
+#include <unistd.h>
+
+#include "sandbox/sandbox.h"
+
+namespace {
+
+const char usage[] =
+    "Usage: trovadex-sandbox --ca-file PATH [--port N] [--port-file PATH] [--items N]\n"
+    "\n"
+    "Answers GeteBayOfficialTime and GetSearchResults as eBay's Trading API did, over HTTPS on 127.0.0.1.\n"
+    "It makes its own CA at start and writes it to --ca-file; give that file to Trovadex as TROVADEX_CA_FILE.\n"
+    "The account it accepts comes from TROVADEX_DEV_ID, TROVADEX_APP_ID, TROVADEX_CERT_ID and\n"
+    "TROVADEX_AUTH_TOKEN, the same variables Trovadex reads.\n"
+    "\n"
+    "Commands on standard input:\n"
+    "  fault NAME [CALL]   switch a fault on, for every call or one call name; 'fault none' ends it\n"
+    "  clock SECONDS       move the sandbox's clock by that many seconds from the real time\n"
+    "  quit\n";
+
+std::string required(const char* name) {
+  const char* value = std::getenv(name);
+  if (!value) {
+    std::fprintf(stderr, "trovadex-sandbox: %s is not set\n", name);
+    std::exit(2);
+  }
+  return value;
+}
+
+void handleCommands(Sandbox& sandbox) {
+  std::string line;
+  while (std::getline(std::cin, line)) {
+    std::istringstream words(line);
+    std::string command, argument, call;
+    words >> command >> argument >> call;
+    if (command == "quit") return;
+    if (command == "fault") {
+      if (const auto fault = faultByName(argument)) {
+        sandbox.setFault(*fault, call);
+        std::printf("fault %s%s%s\n", argument.c_str(), call.empty() ? "" : " for ", call.c_str());
+      } else {
+        std::printf("faults:");
+        for (const auto& name : faultNames()) std::printf(" %s", name.c_str());
+        std::printf("\n");
+      }
+    } else if (command == "clock") {
+      sandbox.setClock(std::nullopt, std::chrono::seconds(std::atol(argument.c_str())));
+      std::printf("clock %s\n", ebayTimestamp(sandbox.now()).c_str());
+    } else if (!command.empty()) {
+      std::fputs(usage, stdout);
+    }
+    std::fflush(stdout);
+  }
+  // No more input (run in the background): serve until a signal ends the process.
+  for (;;) pause();
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+  std::string caFile, portFile;
+  unsigned long port = 0, catalogueSize = 3000;
+  for (int i = 1; i < argc; ++i) {
+    const std::string option = argv[i];
+    const char* value = i + 1 < argc ? argv[i + 1] : nullptr;
+    if (option == "--help" || option == "-h") {
+      std::fputs(usage, stdout);
+      return 0;
+    }
+    if (!value) {
+      std::fputs(usage, stderr);
+      return 2;
+    }
+    if (option == "--ca-file") caFile = value;
+    else if (option == "--port") port = std::strtoul(value, nullptr, 10);
+    else if (option == "--port-file") portFile = value;
+    else if (option == "--items") catalogueSize = std::strtoul(value, nullptr, 10);
+    else {
+      std::fputs(usage, stderr);
+      return 2;
+    }
+    ++i;
+  }
+  if (caFile.empty() || port > 65535) {
+    std::fputs(usage, stderr);
+    return 2;
+  }
+  // SIGTERM and SIGINT end the process from a thread of their own, whatever the others are doing; the
+  // system closes the sockets.
+  sigset_t stopSignals;
+  sigemptyset(&stopSignals);
+  sigaddset(&stopSignals, SIGTERM);
+  sigaddset(&stopSignals, SIGINT);
+  pthread_sigmask(SIG_BLOCK, &stopSignals, nullptr);
+  std::thread([stopSignals] {
+    int signal = 0;
+    sigwait(&stopSignals, &signal);
+    std::fflush(stdout);
+    _exit(0);
+  }).detach();
+
+  const SandboxAccount account{required("TROVADEX_DEV_ID"), required("TROVADEX_APP_ID"),
+                               required("TROVADEX_CERT_ID"), required("TROVADEX_AUTH_TOKEN")};
+  try {
+    Sandbox sandbox(account, caFile, static_cast<std::uint16_t>(port), catalogueSize);
+    if (!portFile.empty()) {
+      const std::string temporary = portFile + ".part";
+      if (FILE* f = std::fopen(temporary.c_str(), "w")) {
+        std::fprintf(f, "%u\n", sandbox.port());
+        std::fclose(f);
+        std::rename(temporary.c_str(), portFile.c_str());
+      }
+    }
+    std::printf("trovadex-sandbox: listening on %s (%zu items); CA certificate in %s\n", sandbox.endpoint().c_str(),
+                sandbox.catalogue().items().size(), caFile.c_str());
+    std::fflush(stdout);
+    handleCommands(sandbox);
+  } catch (const std::exception& error) {
+    std::fprintf(stderr, "trovadex-sandbox: %s\n", error.what());
+    return 1;
+  }
+  return 0;
+}

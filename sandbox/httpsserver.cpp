@@ -1,1 +1,287 @@
+#include "sandbox/httpsserver.h"
 
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <openssl/err.h>
+#include <openssl/pem.h>
+#include <openssl/ssl.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <csignal>
+#include <cstring>
+#include <stdexcept>
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+std::string lower(std::string text) {
+  std::transform(text.begin(), text.end(), text.begin(), [](unsigned char c) { return std::tolower(c); });
+  return text;
+}
+
+std::string trim(const std::string& text) {
+  const auto first = text.find_first_not_of(" \t");
+  if (first == std::string::npos) return {};
+  return text.substr(first, text.find_last_not_of(" \t") - first + 1);
+}
+
+const char* reason(int status) {
+  switch (status) {
+  case 200: return "OK";
+  case 400: return "Bad Request";
+  case 404: return "Not Found";
+  case 405: return "Method Not Allowed";
+  case 500: return "Internal Server Error";
+  case 503: return "Service Unavailable";
+  default: return "Status";
+  }
+}
+
+// One TLS connection, read and written with short waits so that a stop is seen at once.
+class Channel {
+public:
+  Channel(SSL_CTX* context, int socket, const std::atomic<bool>& stopping) : socket(socket), stopping(stopping) {
+    ssl = SSL_new(context);
+    SSL_set_fd(ssl, socket);
+  }
+  ~Channel() {
+    SSL_free(ssl);
+    ::close(socket);
+  }
+  bool handshake() { return SSL_accept(ssl) == 1; }
+
+  // Some bytes, or an empty optional when the peer has gone, the deadline passed or the server stops.
+  std::optional<std::string> read(Clock::time_point deadline) {
+    while (!stopping && Clock::now() < deadline) {
+      if (SSL_pending(ssl) == 0) {
+        pollfd p{socket, POLLIN, 0};
+        if (::poll(&p, 1, 50) == 0) continue;
+      }
+      char buffer[16384];
+      const int n = SSL_read(ssl, buffer, sizeof buffer);
+      if (n <= 0) {
+        const int error = SSL_get_error(ssl, n);
+        if (error == SSL_ERROR_WANT_READ || error == SSL_ERROR_WANT_WRITE) continue;
+        return std::nullopt;
+      }
+      return std::string(buffer, static_cast<std::size_t>(n));
+    }
+    return std::nullopt;
+  }
+
+  bool write(const std::string& data) {
+    std::size_t done = 0;
+    while (done < data.size()) {
+      const int n = SSL_write(ssl, data.data() + done, static_cast<int>(data.size() - done));
+      if (n <= 0) return false;
+      done += static_cast<std::size_t>(n);
+    }
+    return true;
+  }
+
+  void closeNicely() { SSL_shutdown(ssl); }
+
+  // Waits, without answering, until the client closes the connection or the server stops.
+  void waitForPeerToLeave() {
+    while (read(Clock::now() + std::chrono::hours(1))) {
+    }
+  }
+
+private:
+  SSL* ssl = nullptr;
+  int socket;
+  const std::atomic<bool>& stopping;
+};
+
+std::optional<HttpRequest> readRequest(Channel& channel) {
+  const auto deadline = Clock::now() + std::chrono::seconds(10);
+  std::string data;
+  std::size_t headerEnd;
+  while ((headerEnd = data.find("\r\n\r\n")) == std::string::npos) {
+    auto more = channel.read(deadline);
+    if (!more || data.size() > 1 << 20) return std::nullopt;
+    data += *more;
+  }
+  HttpRequest request;
+  std::size_t lineStart = 0;
+  bool first = true;
+  while (lineStart < headerEnd) {
+    const auto lineEnd = data.find("\r\n", lineStart);
+    const std::string line = data.substr(lineStart, lineEnd - lineStart);
+    lineStart = lineEnd + 2;
+    if (first) {
+      const auto a = line.find(' '), b = line.rfind(' ');
+      if (a == std::string::npos || b == a) return std::nullopt;
+      request.method = line.substr(0, a);
+      request.target = line.substr(a + 1, b - a - 1);
+      first = false;
+    } else {
+      request.headerLines.push_back(line);
+    }
+  }
+  std::size_t length = 0;
+  if (const auto value = request.header("Content-Length")) length = std::stoul(*value);
+  request.body = data.substr(headerEnd + 4);
+  while (request.body.size() < length) {
+    auto more = channel.read(deadline);
+    if (!more) return std::nullopt;
+    request.body += *more;
+  }
+  request.body.resize(length);
+  return request;
+}
+
+std::string head(const HttpReply& reply) {
+  return "HTTP/1.1 " + std::to_string(reply.status) + " " + reason(reply.status) +
+         "\r\nContent-Type: " + reply.contentType + "\r\nContent-Length: " + std::to_string(reply.body.size()) +
+         "\r\nConnection: close\r\n\r\n";
+}
+
+} // namespace
+
+std::optional<std::string> HttpRequest::header(const std::string& name) const {
+  const std::string wanted = lower(name);
+  for (const auto& line : headerLines) {
+    const auto colon = line.find(':');
+    if (colon != std::string::npos && lower(trim(line.substr(0, colon))) == wanted)
+      return trim(line.substr(colon + 1));
+  }
+  return std::nullopt;
+}
+
+HttpsServer::HttpsServer(const SandboxCertificates& certificates, Handler h, std::uint16_t port)
+    : handler(std::move(h)), boundPort(port) {
+  // A client that leaves mid-answer must not end the process.
+  std::signal(SIGPIPE, SIG_IGN);
+  context.reset(SSL_CTX_new(TLS_server_method()), SSL_CTX_free);
+  if (!context) throw std::runtime_error("sandbox: no TLS context");
+  SSL_CTX_set_min_proto_version(context.get(), TLS1_2_VERSION);
+  BIO* certificateBio = BIO_new_mem_buf(certificates.serverCertificate.data(),
+                                        static_cast<int>(certificates.serverCertificate.size()));
+  X509* certificate = PEM_read_bio_X509(certificateBio, nullptr, nullptr, nullptr);
+  BIO_free(certificateBio);
+  BIO* keyBio = BIO_new_mem_buf(certificates.serverKey.data(), static_cast<int>(certificates.serverKey.size()));
+  EVP_PKEY* key = PEM_read_bio_PrivateKey(keyBio, nullptr, nullptr, nullptr);
+  BIO_free(keyBio);
+  const bool loaded = certificate && key && SSL_CTX_use_certificate(context.get(), certificate) == 1 &&
+                      SSL_CTX_use_PrivateKey(context.get(), key) == 1;
+  X509_free(certificate);
+  EVP_PKEY_free(key);
+  if (!loaded) throw std::runtime_error("sandbox: cannot load the server certificate");
+  if (!openListener()) throw std::runtime_error("sandbox: cannot listen on 127.0.0.1:" + std::to_string(port));
+  acceptor = std::thread([this] { acceptLoop(); });
+}
+
+HttpsServer::~HttpsServer() { stop(); }
+
+void HttpsServer::stop() {
+  if (stopping.exchange(true)) return;
+  if (acceptor.joinable()) acceptor.join();
+  closeListener();
+  reapConnections(true);
+}
+
+bool HttpsServer::openListener() {
+  const int s = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+  if (s < 0) return false;
+  const int yes = 1;
+  ::setsockopt(s, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof yes);
+  sockaddr_in address{};
+  address.sin_family = AF_INET;
+  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  address.sin_port = htons(boundPort);
+  socklen_t size = sizeof address;
+  if (::bind(s, reinterpret_cast<sockaddr*>(&address), size) != 0 || ::listen(s, 64) != 0 ||
+      ::getsockname(s, reinterpret_cast<sockaddr*>(&address), &size) != 0) {
+    ::close(s);
+    return false;
+  }
+  boundPort = ntohs(address.sin_port);
+  listener = s;
+  return true;
+}
+
+void HttpsServer::closeListener() {
+  if (listener >= 0) ::close(listener);
+  listener = -1;
+}
+
+void HttpsServer::setRefusing(bool refuse) {
+  wantRefusing = refuse;
+  while (refusing != refuse && !stopping) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+}
+
+void HttpsServer::acceptLoop() {
+  while (!stopping) {
+    if (wantRefusing != refusing) {
+      if (wantRefusing)
+        closeListener();
+      else
+        openListener();
+      refusing = listener < 0;
+    }
+    if (listener < 0) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(20));
+      continue;
+    }
+    pollfd p{listener, POLLIN, 0};
+    if (::poll(&p, 1, 50) <= 0) continue;
+    const int client = ::accept4(listener, nullptr, nullptr, SOCK_CLOEXEC);
+    if (client < 0) continue;
+    timeval timeout{5, 0};
+    ::setsockopt(client, SOL_SOCKET, SO_RCVTIMEO, &timeout, sizeof timeout);
+    ::setsockopt(client, SOL_SOCKET, SO_SNDTIMEO, &timeout, sizeof timeout);
+    reapConnections(false);
+    auto done = std::make_shared<std::atomic<bool>>(false);
+    std::lock_guard lock(connectionsLock);
+    connections.push_back({std::thread([this, client, done] {
+                             serve(client);
+                             *done = true;
+                           }),
+                           done});
+  }
+}
+
+void HttpsServer::reapConnections(bool all) {
+  std::vector<Connection> finished;
+  {
+    std::lock_guard lock(connectionsLock);
+    auto middle = std::partition(connections.begin(), connections.end(),
+                                 [all](const Connection& c) { return !all && !*c.done; });
+    std::move(middle, connections.end(), std::back_inserter(finished));
+    connections.erase(middle, connections.end());
+  }
+  for (auto& c : finished) c.thread.join();
+}
+
+void HttpsServer::serve(int socket) {
+  Channel channel(context.get(), socket, stopping);
+  if (!channel.handshake()) return;
+  const auto request = readRequest(channel);
+  if (!request) return;
+  const HttpReply reply = handler(*request);
+  switch (reply.delivery) {
+  case HttpReply::Delivery::Whole:
+    if (channel.write(head(reply) + reply.body)) channel.closeNicely();
+    break;
+  case HttpReply::Delivery::Hang:
+    channel.waitForPeerToLeave();
+    break;
+  case HttpReply::Delivery::CloseMidAnswer:
+    channel.write(head(reply) + reply.body.substr(0, reply.body.size() / 2));
+    break; // dropped without a TLS goodbye
+  case HttpReply::Delivery::Slow: {
+    if (!channel.write(head(reply))) break;
+    for (std::size_t at = 0; at < reply.body.size() && !stopping; at += reply.slowChunk) {
+      std::this_thread::sleep_for(reply.slowInterval);
+      if (!channel.write(reply.body.substr(at, reply.slowChunk))) return;
+    }
+    channel.closeNicely();
+    break;
+  }
+  }
+}

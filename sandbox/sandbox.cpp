@@ -1,1 +1,121 @@
+#include "sandbox/sandbox.h"
 
+#include <fstream>
+#include <stdexcept>
+
+namespace {
+const std::pair<const char*, Fault> faults[] = {
+    {"none", Fault::None},
+    {"refuse", Fault::Refuse},
+    {"http500", Fault::Http500},
+    {"http503", Fault::Http503},
+    {"hang", Fault::Hang},
+    {"close-mid-answer", Fault::CloseMidAnswer},
+    {"slow", Fault::Slow},
+    {"garbage", Fault::Garbage},
+    {"bad-timestamp", Fault::BadTimestamp},
+    {"missing-timestamp", Fault::MissingTimestamp},
+    {"ebay-error", Fault::EbayError},
+    {"extra-items", Fault::ExtraItems},
+    {"missing-elements", Fault::MissingElements},
+    {"bad-price", Fault::BadPrice},
+};
+} // namespace
+
+std::optional<Fault> faultByName(const std::string& name) {
+  for (const auto& [text, fault] : faults)
+    if (name == text) return fault;
+  return std::nullopt;
+}
+
+std::vector<std::string> faultNames() {
+  std::vector<std::string> names;
+  for (const auto& entry : faults) names.emplace_back(entry.first);
+  return names;
+}
+
+Sandbox::Sandbox(SandboxAccount a, const std::string& caFile, std::uint16_t port, std::size_t catalogueSize)
+    : account(std::move(a)), items(Catalogue::generate(catalogueSize)) {
+  const SandboxCertificates certificates = makeSandboxCertificates();
+  std::ofstream(caFile, std::ios::binary | std::ios::trunc) << certificates.caCertificate;
+  if (!std::ifstream(caFile)) throw std::runtime_error("sandbox: cannot write the CA file " + caFile);
+  server = std::make_unique<HttpsServer>(certificates, [this](const HttpRequest& r) { return answer(r); }, port);
+}
+
+Sandbox::~Sandbox() { server->stop(); }
+
+std::uint16_t Sandbox::port() const { return server->port(); }
+
+std::string Sandbox::endpoint() const { return "https://127.0.0.1:" + std::to_string(port()) + "/ws/api.dll"; }
+
+void Sandbox::setFault(Fault f, const std::string& callName) {
+  {
+    std::lock_guard guard(lock);
+    fault = f;
+    faultCall = callName;
+  }
+  server->setRefusing(f == Fault::Refuse);
+}
+
+void Sandbox::setSlowPace(std::chrono::milliseconds interval, std::size_t bytes) {
+  std::lock_guard guard(lock);
+  slowInterval = interval;
+  slowBytes = bytes;
+}
+
+void Sandbox::setClock(std::optional<SandboxTime> fixed, std::chrono::seconds shift) {
+  std::lock_guard guard(lock);
+  fixedClock = fixed;
+  clockShift = shift;
+}
+
+SandboxTime Sandbox::now() const {
+  std::lock_guard guard(lock);
+  return (fixedClock ? *fixedClock : std::chrono::system_clock::now()) + clockShift;
+}
+
+std::vector<HttpRequest> Sandbox::requests() const {
+  std::lock_guard guard(lock);
+  return received;
+}
+
+void Sandbox::clearRequests() {
+  std::lock_guard guard(lock);
+  received.clear();
+}
+
+HttpReply Sandbox::answer(const HttpRequest& request) {
+  Fault active;
+  std::chrono::milliseconds interval;
+  std::size_t bytes;
+  {
+    std::lock_guard guard(lock);
+    received.push_back(request);
+    const bool applies = faultCall.empty() || request.header("X-EBAY-API-CALL-NAME") == faultCall;
+    active = applies ? fault : Fault::None;
+    interval = slowInterval;
+    bytes = slowBytes;
+  }
+  AnswerFaults answerFaults;
+  answerFaults.badTimestamp = active == Fault::BadTimestamp;
+  answerFaults.missingTimestamp = active == Fault::MissingTimestamp;
+  answerFaults.ebayError = active == Fault::EbayError;
+  answerFaults.extraItems = active == Fault::ExtraItems;
+  answerFaults.missingElements = active == Fault::MissingElements;
+  answerFaults.badPrice = active == Fault::BadPrice;
+  HttpReply reply = tradingApiAnswer(request, account, items, now(), answerFaults);
+  switch (active) {
+  case Fault::Http500: reply.status = 500; reply.contentType = "text/html"; reply.body = "<html><body>Internal Server Error</body></html>"; break;
+  case Fault::Http503: reply.status = 503; reply.contentType = "text/html"; reply.body = "<html><body>Service Unavailable</body></html>"; break;
+  case Fault::Hang: reply.delivery = HttpReply::Delivery::Hang; break;
+  case Fault::CloseMidAnswer: reply.delivery = HttpReply::Delivery::CloseMidAnswer; break;
+  case Fault::Slow:
+    reply.delivery = HttpReply::Delivery::Slow;
+    reply.slowInterval = interval;
+    reply.slowChunk = bytes;
+    break;
+  case Fault::Garbage: reply.body = "\x1f\x8b garbage \xff\xfe <<<Timestamp not here>>>"; break;
+  default: break;
+  }
+  return reply;
+}

@@ -1,0 +1,58 @@
+#pragma once
+// The sandbox's listings: a fixed, varied catalogue whose times are kept relative to the sandbox clock,
+// and the search that eBay's GetSearchResults applied to it.
+#include <chrono>
+#include <optional>
+#include <string>
+#include <vector>
+
+using SandboxTime = std::chrono::system_clock::time_point;
+
+struct CatalogueItem {
+  std::string itemId;
+  std::string title; // as the seller typed it
+  std::string description;
+  std::string listingType; // "Chinese", "FixedPriceItem" or "StoresFixedPrice"
+  std::string currency;    // "USD", "CAD", "GBP" or "EUR"
+  long priceCents = 0;     // in the item's currency
+  long convertedCents = 0; // in US dollars, for items in another currency
+  std::optional<long> buyItNowCents; // auctions only
+  int bidCount = 0;
+  std::chrono::seconds startedAgo{0};
+  std::chrono::seconds endsIn{0};
+  std::string country = "US";
+
+  // eBay gave listing times in whole seconds.
+  SandboxTime start(SandboxTime now) const { return std::chrono::floor<std::chrono::seconds>(now) - startedAgo; }
+  SandboxTime end(SandboxTime now) const { return std::chrono::floor<std::chrono::seconds>(now) + endsIn; }
+  bool hasBuyItNow() const { return buyItNowCents.has_value(); }
+};
+
+struct CatalogueQuery {
+  std::string words;
+  bool inDescription = false;
+  std::string itemTypeFilter; // "", "AuctionItemsOnly" or "FixedPricedItem"
+  bool storesOnly = false;
+  std::optional<SandboxTime> endFrom, endTo;
+  std::string country = "US";
+  std::string order = "SortByEndDate"; // or "SortByListingDate"
+};
+
+class Catalogue {
+public:
+  // The same items for the same count, every time.
+  static Catalogue generate(std::size_t count = 3000);
+  const std::vector<CatalogueItem>& items() const { return all; }
+  // Every matching item in eBay's order; the caller takes one page of them.
+  std::vector<const CatalogueItem*> search(const CatalogueQuery& query, SandboxTime now) const;
+
+private:
+  std::vector<CatalogueItem> all;
+};
+
+// eBay's way of writing an amount: "1.0", "339.9", "12.5", "50.15".
+std::string ebayAmount(long cents);
+// "2006-05-10T14:23:45.123Z"
+std::string ebayTimestamp(SandboxTime time);
+// Reads "YYYY-MM-DDTHH:MM:SS..." as GMT; empty when it is not one.
+std::optional<SandboxTime> readEbayTimestamp(const std::string& text);

@@ -1,0 +1,76 @@
+#pragma once
+// A small HTTPS/1.1 server on 127.0.0.1: one request per connection, answered as the handler says,
+// including deliberately broken ways of answering.
+#include <atomic>
+#include <chrono>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "sandbox/certificates.h"
+
+struct HttpRequest {
+  std::string method;
+  std::string target;
+  std::vector<std::string> headerLines; // as received, in order
+  std::string body;
+  // The value of the first header of that name (any case), without the blanks around it.
+  std::optional<std::string> header(const std::string& name) const;
+};
+
+struct HttpReply {
+  enum class Delivery {
+    Whole,          // the answer at once
+    Hang,           // nothing at all, until the client gives up
+    CloseMidAnswer, // the headers and half the body, then the connection is dropped
+    Slow,           // the body a few bytes at a time, steadily
+  };
+  int status = 200;
+  std::string contentType = "text/xml;charset=utf-8";
+  std::string body;
+  Delivery delivery = Delivery::Whole;
+  std::chrono::milliseconds slowInterval{100};
+  std::size_t slowChunk = 64;
+};
+
+class HttpsServer {
+public:
+  using Handler = std::function<HttpReply(const HttpRequest&)>;
+  // Listens at once; port 0 lets the system choose. Throws std::runtime_error when it cannot.
+  HttpsServer(const SandboxCertificates& certificates, Handler handler, std::uint16_t port = 0);
+  ~HttpsServer();
+  HttpsServer(const HttpsServer&) = delete;
+  HttpsServer& operator=(const HttpsServer&) = delete;
+
+  std::uint16_t port() const { return boundPort; }
+  // Refused connections: the listening socket is closed, and opened again on the same port after.
+  void setRefusing(bool refuse);
+  void stop();
+
+private:
+  struct Connection {
+    std::thread thread;
+    std::shared_ptr<std::atomic<bool>> done;
+  };
+  void acceptLoop();
+  void serve(int socket);
+  bool openListener();
+  void closeListener();
+  void reapConnections(bool all);
+
+  Handler handler;
+  std::shared_ptr<struct ssl_ctx_st> context;
+  std::uint16_t boundPort = 0;
+  int listener = -1;
+  std::atomic<bool> stopping{false};
+  std::atomic<bool> wantRefusing{false};
+  std::atomic<bool> refusing{false};
+  std::mutex connectionsLock;
+  std::vector<Connection> connections;
+  std::thread acceptor;
+};

@@ -1,0 +1,71 @@
+#pragma once
+// A local stand-in for eBay's Trading API over HTTPS on 127.0.0.1, with faults to switch on and off.
+#include <chrono>
+#include <cstdint>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "sandbox/catalogue.h"
+#include "sandbox/httpsserver.h"
+#include "sandbox/tradingapi.h"
+
+enum class Fault {
+  None,
+  Refuse,          // connections refused
+  Http500,         // HTTP 500
+  Http503,         // HTTP 503
+  Hang,            // accepts and never answers
+  CloseMidAnswer,  // drops the connection half-way through the answer
+  Slow,            // answers a few bytes at a time, steadily
+  Garbage,         // a body that is not XML
+  BadTimestamp,    // a timestamp with letters in it
+  MissingTimestamp,
+  EbayError,       // Ack Failure
+  ExtraItems,      // more items than asked for
+  MissingElements, // items without times, listing type or price
+  BadPrice,        // a current price that is not a number
+};
+
+std::optional<Fault> faultByName(const std::string& name);
+std::vector<std::string> faultNames();
+
+class Sandbox {
+public:
+  // Listens at once on 127.0.0.1 (port 0: the system chooses) and writes its CA certificate to caFile.
+  Sandbox(SandboxAccount account, const std::string& caFile, std::uint16_t port = 0,
+          std::size_t catalogueSize = 3000);
+  ~Sandbox();
+
+  std::uint16_t port() const;
+  std::string endpoint() const; // https://127.0.0.1:PORT/ws/api.dll
+
+  // A fault for every call, or only for the call named.
+  void setFault(Fault fault, const std::string& callName = {});
+  void setSlowPace(std::chrono::milliseconds interval, std::size_t bytes);
+
+  // The clock: eBay's time now. Fixed at a time, or the real time moved by a shift.
+  void setClock(std::optional<SandboxTime> fixed, std::chrono::seconds shift = std::chrono::seconds(0));
+  SandboxTime now() const;
+
+  const Catalogue& catalogue() const { return items; }
+  std::vector<HttpRequest> requests() const;
+  void clearRequests();
+
+private:
+  HttpReply answer(const HttpRequest& request);
+
+  SandboxAccount account;
+  Catalogue items;
+  mutable std::mutex lock;
+  Fault fault = Fault::None;
+  std::string faultCall;
+  std::chrono::milliseconds slowInterval{100};
+  std::size_t slowBytes = 64;
+  std::optional<SandboxTime> fixedClock;
+  std::chrono::seconds clockShift{0};
+  std::vector<HttpRequest> received;
+  std::unique_ptr<HttpsServer> server;
+};

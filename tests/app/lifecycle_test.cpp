@@ -1,0 +1,166 @@
+// Start-up, the wait for eBay's time, and every way the program ends.
+#include <QCheckBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTableWidget>
+#include <gtest/gtest.h>
+
+#include "app/globals.h"
+#include "app/zibthread.h"
+#include "ebay/searchthread.h"
+#include "ebay/timethread.h"
+#include "search/slots.h"
+#include "support/guitest.h"
+
+using namespace std::chrono_literals;
+
+namespace {
+
+bool welcomed(TForm1& form) { return status(form) == "Welcome to Trovadex!"; }
+
+} // namespace
+
+TEST(Lifecycle, StartsLockedAndReachesWelcomeWithOneSearchWorker) {
+  SandboxForTests sandbox;
+  Captured captured;
+  TForm1 form(quickOptions());
+  EXPECT_FALSE(form.Edit2->isEnabled());
+  EXPECT_FALSE(form.CheckBox1->isEnabled());
+  EXPECT_FALSE(form.cbxPop->isEnabled());
+  EXPECT_FALSE(form.auctionList->isEnabled());
+  EXPECT_EQ(selectedSlot, 1);
+  EXPECT_EQ(selectedRow, -1);
+  EXPECT_TRUE(timeThreadStarted);
+  EXPECT_EQ(form.rdgbin->itemCaption(2), "eBay Stores");
+  form.show();
+  ASSERT_TRUE(waitUntil([&] { return welcomed(form); }));
+  EXPECT_TRUE(timeSynced);
+  EXPECT_FALSE(form.Timer3.isActive());
+  EXPECT_TRUE(form.Timer2.isActive());
+  for (QWidget* control : std::initializer_list<QWidget*>{form.Edit2, form.Button3, form.CheckBox1, form.cbxPop,
+                                                           form.auctionList})
+    EXPECT_TRUE(control->isEnabled()) << control->objectName().toStdString();
+  ASSERT_TRUE(form.searchThread);
+  EXPECT_TRUE(searchThreadStarted);
+  EXPECT_TRUE(captured.errors.empty());
+
+  // Ten minutes later the clock is fetched again; the completion step runs once more and keeps the worker.
+  TsearchThread* worker = form.searchThread.get();
+  form.Edit2->setText("words");
+  form.Timer6Timer();
+  form.setStatusText("Could not connect to eBay, click here to try again");
+  ASSERT_TRUE(waitUntil([&] { return timeSynced.load(); }));
+  timeSyncFailed = true; // as after a failed re-synchronisation
+  form.lblStatusClick();
+  ASSERT_TRUE(waitUntil([&] { return welcomed(form); }));
+  EXPECT_EQ(form.searchThread.get(), worker);
+  EXPECT_TRUE(form.Edit2->text().isEmpty());
+}
+
+TEST(Lifecycle, CloseBeforeEbaysTimeEndsWithoutASearchWorker) {
+  SandboxForTests sandbox;
+  sandbox->setFault(Fault::Hang);
+  TForm1 form(quickOptions());
+  QSignalSpy closed(&form, &TForm1::closed);
+  form.show();
+  ASSERT_TRUE(waitUntil([&] { return status(form) == "Please wait - synchronising time with eBay........"; }));
+  form.close();
+  EXPECT_EQ(closed.count(), 1);
+  EXPECT_TRUE(closing);
+  EXPECT_FALSE(form.searchThread);
+  EXPECT_FALSE(searchThreadStarted);
+  const auto started = std::chrono::steady_clock::now();
+  form.waitForThreads();
+  // The hanging call is cut short by the close, not by its time-out.
+  EXPECT_LT(std::chrono::steady_clock::now() - started, 1000ms);
+  EXPECT_TRUE(form.timeThread->isFinished());
+  EXPECT_TRUE(form.zibThread->isFinished());
+}
+
+TEST(Lifecycle, MenuExitClosesWithinAboutASecond) {
+  SandboxForTests sandbox;
+  TForm1 form(quickOptions());
+  QSignalSpy closed(&form, &TForm1::closed);
+  form.show();
+  ASSERT_TRUE(waitUntil([&] { return welcomed(form); }));
+  const auto started = std::chrono::steady_clock::now();
+  form.Exit1->trigger();
+  EXPECT_TRUE(shuttingDown);
+  ASSERT_TRUE(waitUntil([&] { return closed.count() == 1; }, 3s));
+  EXPECT_LT(std::chrono::steady_clock::now() - started, 1500ms);
+  EXPECT_EQ(status(form),
+            "Trovadex is shutting down, this may take up to 30 seconds, please wait......");
+  for (QTimer* timer : {&form.Timer1, &form.Timer2, &form.Timer3, &form.Timer5, &form.tmrShutdown})
+    EXPECT_FALSE(timer->isActive()) << timer->objectName().toStdString();
+  form.waitForThreads();
+  EXPECT_TRUE(form.searchThread->isFinished());
+}
+
+TEST(Lifecycle, FailureCreatingTheTimeWorkerIsReportedAndTheWindowClosesItself) {
+  SandboxForTests sandbox;
+  Captured captured;
+  TForm1::Options options = quickOptions();
+  options.beforeCreatingTimeThread = [] { throw std::runtime_error("no threads left"); };
+  TForm1 form(options);
+  ASSERT_EQ(captured.errors.size(), 1u);
+  EXPECT_EQ(captured.errors[0], "There has been an error while starting(std::runtime_error-creating time thread), "
+                                "please email support@halvern.example");
+  EXPECT_TRUE(shuttingDown);
+  EXPECT_FALSE(form.timeThread);
+  QSignalSpy closed(&form, &TForm1::closed);
+  form.show();
+  EXPECT_FALSE(form.zibThread);
+  EXPECT_FALSE(form.Timer3.isActive());
+  ASSERT_TRUE(waitUntil([&] { return closed.count() == 1; }, 3s));
+  EXPECT_EQ(sandbox->requests().size(), 0u);
+}
+
+TEST(Lifecycle, MissingPictureIsNamedAndNothingAfterItIsCreated) {
+  SandboxForTests sandbox;
+  Captured captured;
+  QTemporaryDir empty;
+  TForm1::Options options = quickOptions();
+  options.programFolder = empty.path() + "/";
+  searchList.reset();
+  TForm1 form(options);
+  ASSERT_EQ(captured.errors.size(), 1u);
+  EXPECT_NE(captured.errors[0].find("smallzib.bmp"), std::string::npos) << captured.errors[0];
+  EXPECT_TRUE(shuttingDown);
+  EXPECT_FALSE(searchList);
+  EXPECT_FALSE(form.timeThread);
+  QSignalSpy closed(&form, &TForm1::closed);
+  form.show();
+  ASSERT_TRUE(waitUntil([&] { return closed.count() == 1; }, 3s));
+  EXPECT_FALSE(form.zibThread);
+}
+
+TEST(Lifecycle, HideAndRestoreRunTheShowHandlerWithoutEffect) {
+  SandboxForTests sandbox;
+  TForm1 form(quickOptions());
+  form.show();
+  ASSERT_TRUE(waitUntil([&] { return welcomed(form); }));
+  TzibThread* mascot = form.zibThread.get();
+  for (int i = 0; i < 3; ++i) {
+    form.hide();
+    form.show();
+  }
+  EXPECT_EQ(form.zibThread.get(), mascot);
+  EXPECT_FALSE(form.Timer3.isActive());
+  EXPECT_EQ(status(form), "Welcome to Trovadex!");
+}
+
+TEST(Lifecycle, SearchEndToEnd) {
+  SandboxForTests sandbox;
+  Captured captured;
+  TForm1 form(quickOptions());
+  form.show();
+  ASSERT_TRUE(waitUntil([&] { return welcomed(form); }));
+  form.Edit2->setText("camera");
+  form.rdgend->setItemIndex(1);
+  form.Button4->click();
+  ASSERT_TRUE(waitUntil([&] { return !searchRequested; }));
+  for (const auto& r : sandbox->requests()) std::cerr << r.body << "\n";
+  EXPECT_GT(form.auctionList->rowCount(), 1);
+}
