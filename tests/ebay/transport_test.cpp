@@ -1,0 +1,127 @@
+// The transport against the local sandbox over real TLS on loopback.
+#include "ebay/transport.h"
+
+#include <gtest/gtest.h>
+#include <thread>
+
+#include "support/sandboxfixture.h"
+
+using namespace std::chrono_literals;
+using Clock = std::chrono::steady_clock;
+
+TEST(Transport, SendsTheSevenHeaderLinesInOrderAndTheBodyByteForByte) {
+  LoopbackSandbox loopback;
+  const std::string body = officialTimeRequest(loopback.account.authToken) + "<!-- caf\xC3\xA9 \r\n\t -->";
+  const TransportResult result = loopback.call("GeteBayOfficialTime", body);
+  ASSERT_TRUE(result.ok) << result.error;
+  const auto requests = loopback.sandbox->requests();
+  ASSERT_EQ(requests.size(), 1u);
+  const HttpRequest& request = requests[0];
+  EXPECT_EQ(request.method, "POST");
+  EXPECT_EQ(request.target, "/ws/api.dll");
+  EXPECT_EQ(request.body, body);
+  std::vector<std::string> ebayLines;
+  for (const auto& line : request.headerLines)
+    if (line.rfind("X-EBAY-", 0) == 0) ebayLines.push_back(line);
+  const auto& a = loopback.account;
+  const std::vector<std::string> expected = {
+      "X-EBAY-API-COMPATIBILITY-LEVEL:451",
+      "X-EBAY-API-SESSION-CERTIFICATE:" + a.devId + ";" + a.appId + ";" + a.certId,
+      "X-EBAY-API-DEV-NAME:" + a.devId,
+      "X-EBAY-API-APP-NAME:" + a.appId,
+      "X-EBAY-API-CERT-NAME:" + a.certId,
+      "X-EBAY-API-CALL-NAME:GeteBayOfficialTime",
+      "X-EBAY-API-SITEID:0",
+  };
+  EXPECT_EQ(ebayLines, expected);
+  EXPECT_EQ(request.header("Content-Type"), "text/xml");
+  EXPECT_FALSE(request.header("Expect"));
+  EXPECT_NE(result.body.find("<Ack>Success</Ack>"), std::string::npos);
+}
+
+TEST(Transport, EmptyCredentialsStillSendEveryHeader) {
+  LoopbackSandbox loopback;
+  TradingAccount account = loopback.trading();
+  account.devId.clear();
+  postTradingCall(account, "GeteBayOfficialTime", "<x/>", LoopbackSandbox::quick());
+  const auto request = loopback.sandbox->requests().at(0);
+  EXPECT_EQ(request.header("X-EBAY-API-DEV-NAME"), "");
+}
+
+TEST(Transport, TheAnswerComesBackByteForByte) {
+  LoopbackSandbox loopback;
+  loopback.sandbox->setFault(Fault::Garbage);
+  const TransportResult result = loopback.officialTime();
+  ASSERT_TRUE(result.ok) << result.error;
+  EXPECT_EQ(result.body, "\x1f\x8b garbage \xff\xfe <<<Timestamp not here>>>");
+}
+
+TEST(Transport, FailuresOfEveryKind) {
+  LoopbackSandbox loopback;
+  for (Fault fault : {Fault::Http500, Fault::Http503, Fault::Refuse, Fault::CloseMidAnswer, Fault::Hang}) {
+    loopback.sandbox->setFault(fault);
+    const TransportResult result = loopback.officialTime();
+    EXPECT_FALSE(result.ok) << static_cast<int>(fault);
+    EXPECT_TRUE(result.body.empty());
+    EXPECT_FALSE(result.error.empty());
+  }
+  loopback.sandbox->setFault(Fault::None);
+  EXPECT_TRUE(loopback.officialTime().ok);
+}
+
+TEST(Transport, ASilentServerEndsTheCallByTheIdleTimeOut) {
+  LoopbackSandbox loopback;
+  loopback.sandbox->setFault(Fault::Hang);
+  const auto started = Clock::now();
+  const TransportResult result = loopback.officialTime();
+  const auto took = Clock::now() - started;
+  EXPECT_FALSE(result.ok);
+  EXPECT_GE(took, 600ms);
+  EXPECT_LT(took, 2s);
+}
+
+TEST(Transport, ASlowButSteadyAnswerIsNotCut) {
+  LoopbackSandbox loopback;
+  loopback.sandbox->setFault(Fault::Slow);
+  loopback.sandbox->setSlowPace(150ms, 16); // each gap well under the idle time-out, the whole well over it
+  const auto started = Clock::now();
+  const TransportResult result = loopback.officialTime();
+  EXPECT_TRUE(result.ok) << result.error;
+  EXPECT_GT(Clock::now() - started, 1500ms);
+  EXPECT_NE(result.body.find("</GeteBayOfficialTimeResponse>"), std::string::npos);
+}
+
+TEST(Transport, ACertificateWeDoNotTrustFails) {
+  LoopbackSandbox loopback;
+  TradingAccount account = loopback.trading();
+  account.caFile.clear(); // the system's roots alone do not know the sandbox's CA
+  const TransportResult result = postTradingCall(account, "GeteBayOfficialTime", "<x/>", LoopbackSandbox::quick());
+  EXPECT_FALSE(result.ok);
+  EXPECT_TRUE(loopback.sandbox->requests().empty());
+}
+
+TEST(Transport, ACallInFlightEndsPromptlyOnceCancelled) {
+  LoopbackSandbox loopback;
+  loopback.sandbox->setFault(Fault::Hang);
+  std::atomic<bool> cancel{false};
+  TransportOptions options; // the real 16 s idle time-out
+  options.cancel = &cancel;
+  std::thread canceller([&] {
+    std::this_thread::sleep_for(300ms);
+    cancel = true;
+  });
+  const auto started = Clock::now();
+  const TransportResult result = loopback.officialTime(options);
+  canceller.join();
+  EXPECT_FALSE(result.ok);
+  EXPECT_LT(Clock::now() - started, 700ms);
+}
+
+TEST(Transport, AnyStatusOtherThanSuccessFails) {
+  LoopbackSandbox loopback;
+  TradingAccount account = loopback.trading();
+  account.endpoint = "https://127.0.0.1:" + std::to_string(loopback.sandbox->port()) + "/elsewhere";
+  const TransportResult result = postTradingCall(account, "GeteBayOfficialTime", "<x/>", LoopbackSandbox::quick());
+  EXPECT_FALSE(result.ok);
+  EXPECT_EQ(result.error, "HTTP status 404");
+}

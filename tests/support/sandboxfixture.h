@@ -1,0 +1,35 @@
+#pragma once
+// A sandbox on loopback and the account that reaches it, for tests that need no window.
+#include <QTemporaryDir>
+#include <memory>
+
+#include "ebay/officialtime.h"
+#include "ebay/transport.h"
+#include "sandbox/sandbox.h"
+
+struct LoopbackSandbox {
+  QTemporaryDir folder;
+  SandboxAccount account{"DEV0123456789ABCDEFGHIJKLMNOPQ", "APP0123456789ABCDEFGHIJKLMNOPQ", "CERT-0123456789-abcdefghijklm",
+                         "AgAAAA**AQAAAA**aAAAAA**" + std::string(848, 'k')};
+  std::string caFile = folder.filePath("ca.pem").toStdString();
+  std::unique_ptr<Sandbox> sandbox;
+
+  explicit LoopbackSandbox(std::size_t catalogueSize = 3000)
+      : sandbox(std::make_unique<Sandbox>(account, caFile, 0, catalogueSize)) {}
+
+  TradingAccount trading() const {
+    return {sandbox->endpoint(), account.devId, account.appId, account.certId, "0", caFile};
+  }
+  TransportResult call(const std::string& callName, const std::string& body, TransportOptions options = quick()) const {
+    return postTradingCall(trading(), callName, body, options);
+  }
+  TransportResult officialTime(TransportOptions options = quick()) const {
+    return call("GeteBayOfficialTime", officialTimeRequest(account.authToken), options);
+  }
+  static TransportOptions quick() {
+    TransportOptions options;
+    options.connectTimeout = std::chrono::milliseconds(2000);
+    options.idleTimeout = std::chrono::milliseconds(600);
+    return options;
+  }
+};
