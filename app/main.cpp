@@ -484,4 +484,7 @@ void TForm1::waitForThreads() {
 
 std::string TForm1::statusText() const { return lblStatus->text().toStdString(); }
 
-void TForm1::setStatusText(const std::string& text) { lblStatus->setText(QString::fromStdString(text)); }
+void TForm1::setStatusText(const std::string& text) {
+  lblStatus->setText(QString::fromStdString(text));
+  Q_EMIT statusChanged(lblStatus->text());
+}

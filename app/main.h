@@ -115,6 +115,7 @@ public:
 
 Q_SIGNALS:
   void closed(); // the close has been allowed and the workers asked to stop
+  void statusChanged(const QString& text);
 
 protected:
   void showEvent(QShowEvent* event) override;

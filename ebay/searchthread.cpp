@@ -78,7 +78,7 @@ void TsearchThread::runsearch() {
       answer = form.XMLRequest(searchRequest(choices, settings.authToken, settings.countryCode, ebayNow),
                                "GetSearchResults");
     } catch (const ETransportFailure&) {
-      if (!searchRequested) return; // reported; the grid stays empty and the rows as they were
+      return; // reported by the transport; the grid stays empty and the rows as they were
     }
     runOnGui([this] { form.setStatusText("Processing results"); });
     cutAnswer(answer, settings.currencyCode, searchResults);

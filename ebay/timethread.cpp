@@ -31,7 +31,9 @@ void TtimeThread::getOfficialTime() {
   try {
     answer = form.XMLRequest(officialTimeRequest(settings.authToken), "GeteBayOfficialTime");
   } catch (const ETransportFailure&) {
-    if (!timeSyncRequested) return; // already reported
+    // Reported by the transport already. Not judged by timeSyncRequested: a click on the status line may
+    // have raised it again in the meantime, and that retry must not be taken for this failure.
+    return;
   }
   // An answer without a readable timestamp is no time at all: reported like a failed call, so the user
   // can retry, rather than leaving the clock unset or at 30 December 1899.

@@ -49,12 +49,20 @@ std::uint16_t Sandbox::port() const { return server->port(); }
 std::string Sandbox::endpoint() const { return "https://127.0.0.1:" + std::to_string(port()) + "/ws/api.dll"; }
 
 void Sandbox::setFault(Fault f, const std::string& callName) {
+  bool refuse = false;
   {
     std::lock_guard guard(lock);
-    fault = f;
-    faultCall = callName;
+    if (callName.empty()) {
+      fault = f;
+      callFaults.clear();
+    } else {
+      std::erase_if(callFaults, [&](const auto& entry) { return entry.first == callName; });
+      callFaults.emplace_back(callName, f);
+    }
+    refuse = fault == Fault::Refuse;
   }
-  server->setRefusing(f == Fault::Refuse);
+  // Refusing is the connection's business: it holds for every call.
+  server->setRefusing(refuse);
 }
 
 void Sandbox::setSlowPace(std::chrono::milliseconds interval, std::size_t bytes) {
@@ -91,8 +99,10 @@ HttpReply Sandbox::answer(const HttpRequest& request) {
   {
     std::lock_guard guard(lock);
     received.push_back(request);
-    const bool applies = faultCall.empty() || request.header("X-EBAY-API-CALL-NAME") == faultCall;
-    active = applies ? fault : Fault::None;
+    active = fault;
+    const std::string callName = request.header("X-EBAY-API-CALL-NAME").value_or("");
+    for (const auto& [name, callFault] : callFaults)
+      if (name == callName) active = callFault;
     interval = slowInterval;
     bytes = slowBytes;
   }

@@ -42,7 +42,7 @@ public:
   std::uint16_t port() const;
   std::string endpoint() const; // https://127.0.0.1:PORT/ws/api.dll
 
-  // A fault for every call, or only for the call named.
+  // A fault for every call, or only for the call named; a fault for every call ends the others.
   void setFault(Fault fault, const std::string& callName = {});
   void setSlowPace(std::chrono::milliseconds interval, std::size_t bytes);
 
@@ -60,8 +60,8 @@ private:
   SandboxAccount account;
   Catalogue items;
   mutable std::mutex lock;
-  Fault fault = Fault::None;
-  std::string faultCall;
+  Fault fault = Fault::None;                      // for every call
+  std::vector<std::pair<std::string, Fault>> callFaults; // for one call name each
   std::chrono::milliseconds slowInterval{100};
   std::size_t slowBytes = 64;
   std::optional<SandboxTime> fixedClock;

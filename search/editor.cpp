@@ -54,7 +54,7 @@ void TForm1::Edit2Change() {
     disablesearchoptions();
     searchList->slot(selectedSlot).results.clear();
     emptymessageforselected();
-    lblStatus->clear();
+    setStatusText("");
     btnView->hide();
     emptygrid();
   } catch (...) {

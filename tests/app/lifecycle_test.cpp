@@ -1,5 +1,8 @@
 // Start-up, the wait for eBay's time, and every way the program ends.
 #include <QCheckBox>
+#include <QFile>
+#include <QTemporaryFile>
+#include <unistd.h>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -24,6 +27,7 @@ bool welcomed(TForm1& form) { return status(form) == "Welcome to Trovadex!"; }
 
 TEST(Lifecycle, StartsLockedAndReachesWelcomeWithOneSearchWorker) {
   SandboxForTests sandbox;
+  resetProgramState();
   Captured captured;
   TForm1 form(quickOptions());
   EXPECT_FALSE(form.Edit2->isEnabled());
@@ -61,6 +65,7 @@ TEST(Lifecycle, StartsLockedAndReachesWelcomeWithOneSearchWorker) {
 
 TEST(Lifecycle, CloseBeforeEbaysTimeEndsWithoutASearchWorker) {
   SandboxForTests sandbox;
+  resetProgramState();
   sandbox->setFault(Fault::Hang);
   TForm1 form(quickOptions());
   QSignalSpy closed(&form, &TForm1::closed);
@@ -81,6 +86,7 @@ TEST(Lifecycle, CloseBeforeEbaysTimeEndsWithoutASearchWorker) {
 
 TEST(Lifecycle, MenuExitClosesWithinAboutASecond) {
   SandboxForTests sandbox;
+  resetProgramState();
   TForm1 form(quickOptions());
   QSignalSpy closed(&form, &TForm1::closed);
   form.show();
@@ -100,6 +106,7 @@ TEST(Lifecycle, MenuExitClosesWithinAboutASecond) {
 
 TEST(Lifecycle, FailureCreatingTheTimeWorkerIsReportedAndTheWindowClosesItself) {
   SandboxForTests sandbox;
+  resetProgramState();
   Captured captured;
   TForm1::Options options = quickOptions();
   options.beforeCreatingTimeThread = [] { throw std::runtime_error("no threads left"); };
@@ -119,11 +126,11 @@ TEST(Lifecycle, FailureCreatingTheTimeWorkerIsReportedAndTheWindowClosesItself) 
 
 TEST(Lifecycle, MissingPictureIsNamedAndNothingAfterItIsCreated) {
   SandboxForTests sandbox;
+  resetProgramState();
   Captured captured;
   QTemporaryDir empty;
   TForm1::Options options = quickOptions();
   options.programFolder = empty.path() + "/";
-  searchList.reset();
   TForm1 form(options);
   ASSERT_EQ(captured.errors.size(), 1u);
   EXPECT_NE(captured.errors[0].find("smallzib.bmp"), std::string::npos) << captured.errors[0];
@@ -138,6 +145,7 @@ TEST(Lifecycle, MissingPictureIsNamedAndNothingAfterItIsCreated) {
 
 TEST(Lifecycle, HideAndRestoreRunTheShowHandlerWithoutEffect) {
   SandboxForTests sandbox;
+  resetProgramState();
   TForm1 form(quickOptions());
   form.show();
   ASSERT_TRUE(waitUntil([&] { return welcomed(form); }));
@@ -151,16 +159,48 @@ TEST(Lifecycle, HideAndRestoreRunTheShowHandlerWithoutEffect) {
   EXPECT_EQ(status(form), "Welcome to Trovadex!");
 }
 
-TEST(Lifecycle, SearchEndToEnd) {
+TEST(Lifecycle, TheTokenNeverShowsInAnyOutput) {
   SandboxForTests sandbox;
+  resetProgramState();
+  // A configuration file that others can read draws a warning; the token is in it and in the environment.
+  const QString config = sandbox.folder.filePath("trovadex.conf");
+  QFile file(config);
+  ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+  file.write(QByteArray("[ebay]\nauthToken=") + QByteArray::fromStdString(sandbox.account.authToken) + "\n");
+  file.close();
+  file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadOther);
+  qputenv("TROVADEX_CONFIG", config.toUtf8());
+
   Captured captured;
-  TForm1 form(quickOptions());
-  form.show();
-  ASSERT_TRUE(waitUntil([&] { return welcomed(form); }));
-  form.Edit2->setText("camera");
-  form.rdgend->setItemIndex(1);
-  form.Button4->click();
-  ASSERT_TRUE(waitUntil([&] { return !searchRequested; }));
-  for (const auto& r : sandbox->requests()) std::cerr << r.body << "\n";
-  EXPECT_GT(form.auctionList->rowCount(), 1);
+  QTemporaryFile errors;
+  ASSERT_TRUE(errors.open());
+  std::fflush(stderr);
+  const int savedStderr = dup(2);
+  dup2(errors.handle(), 2);
+  std::vector<std::string> statuses;
+  {
+    TForm1 form(quickOptions());
+    StatusLog log(form);
+    form.show();
+    EXPECT_TRUE(waitUntil([&] { return status(form) == "Welcome to Trovadex!"; }));
+    sandbox->setFault(Fault::Http500);
+    control<QLineEdit>(form, "Edit2")->setText("anything");
+    control<QPushButton>(form, "Button4")->click();
+    EXPECT_TRUE(waitUntil([&] { return !searchRequested; }));
+    form.close();
+    form.waitForThreads();
+    statuses = log.texts;
+  }
+  std::fflush(stderr);
+  dup2(savedStderr, 2);
+  close(savedStderr);
+  QFile out(errors.fileName());
+  out.open(QIODevice::ReadOnly);
+  const std::string printed = out.readAll().toStdString();
+  EXPECT_NE(printed.find("can be read by other users"), std::string::npos) << printed;
+  const std::string token = sandbox.account.authToken.substr(0, 40);
+  EXPECT_EQ(printed.find(token), std::string::npos);
+  for (const auto& text : statuses) EXPECT_EQ(text.find(token), std::string::npos) << text;
+  for (const auto& text : captured.errors) EXPECT_EQ(text.find(token), std::string::npos) << text;
+  EXPECT_EQ(printed.find(sandbox->endpoint()), std::string::npos);
 }

@@ -17,6 +17,8 @@
 #include "app/main.h"
 #include "sandbox/sandbox.h"
 #include "search/radiogroup.h"
+#include "search/slots.h"
+#include "app/globals.h"
 
 // A control of the window, found by its name as a user of the window's object tree would.
 template <class Widget>
@@ -82,10 +84,57 @@ struct SandboxForTests {
   Sandbox* operator->() { return sandbox.get(); }
 };
 
+// The program's globals as a fresh start leaves them, so tests can share one process.
+inline void resetProgramState() {
+  for (auto* flag : {&shuttingDown, &closing, &timeSyncRequested, &timeSynced, &timeSyncFailed, &searchRequested,
+                     &popUpArmed, &fillingEditor, &zibBusy, &timeThreadStarted, &searchThreadStarted, &zibThreadStarted})
+    *flag = false;
+  ebayNow = 0;
+  selectedSlot = -1;
+  selectedRow = -1;
+  secondsToNextSearch = 0;
+  zibFrame = 1;
+  searchList.reset();
+}
+
+// Every text the status line showed, in order.
+struct StatusLog {
+  std::vector<std::string> texts;
+  QMetaObject::Connection connection;
+  explicit StatusLog(TForm1& form) {
+    connection = QObject::connect(&form, &TForm1::statusChanged,
+                                  [this](const QString& text) { texts.push_back(text.toStdString()); });
+  }
+  ~StatusLog() { QObject::disconnect(connection); }
+};
+
 // Short time-outs, so a hanging server costs a test a second, not sixteen.
 inline TForm1::Options quickOptions() {
   TForm1::Options options;
   options.transport.connectTimeout = std::chrono::milliseconds(2000);
   options.transport.idleTimeout = std::chrono::milliseconds(1500);
   return options;
+}
+
+// A window started against the sandbox and past its welcome, as a user finds it.
+inline std::unique_ptr<TForm1> startedWindow(TForm1::Options options = quickOptions()) {
+  resetProgramState();
+  auto form = std::make_unique<TForm1>(std::move(options));
+  form->show();
+  if (!waitUntil([&] { return status(*form) == "Welcome to Trovadex!"; }))
+    throw std::runtime_error("the window did not reach its welcome: " + status(*form).toStdString());
+  return form;
+}
+
+// A row as the search run makes it.
+inline Tferg row(const std::string& id, const std::string& url = "http://cgi.ebay.com/ws/eBayISAPI.dll?ViewItem&item=1") {
+  Tferg r;
+  r.itemId = id;
+  r.title = "Title of " + id;
+  r.bids = "3";
+  r.currentText = "$1.00";
+  r.buyItNowText = "------";
+  r.timeText = "1h 2m 3s";
+  r.itemUrl = url;
+  return r;
 }
