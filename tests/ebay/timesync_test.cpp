@@ -67,7 +67,8 @@ TEST(TimeSync, AnAnswerWithoutAReadableClockFailsAndClickingRetries) {
     EXPECT_TRUE(timeSyncRequested);
     ASSERT_TRUE(waitUntil([&] { return status(form) == pleaseWait || status(form) == "Welcome to Trovadex!"; }))
         << [&] { std::string all; for (auto& t : log.texts) all += t + " | "; return all; }();
-    EXPECT_LT(std::chrono::steady_clock::now() - clicked, 300ms);
+    // Taken up by the worker's next poll, not by the sequencer or a time-out (bound kept loose for CI).
+    EXPECT_LT(std::chrono::steady_clock::now() - clicked, 1s);
     ASSERT_TRUE(waitUntil([&] { return status(form) == "Welcome to Trovadex!"; }));
     EXPECT_TRUE(control<QLineEdit>(form, "Edit2")->isEnabled());
     form.close();

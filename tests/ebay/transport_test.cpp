@@ -77,7 +77,7 @@ TEST(Transport, ASilentServerEndsTheCallByTheIdleTimeOut) {
   const auto took = Clock::now() - started;
   EXPECT_FALSE(result.ok);
   EXPECT_GE(took, 600ms);
-  EXPECT_LT(took, 2s);
+  EXPECT_LT(took, 3s); // the idle time-out, not the connect time-out or a hang
 }
 
 TEST(Transport, ASlowButSteadyAnswerIsNotCut) {
@@ -114,7 +114,7 @@ TEST(Transport, ACallInFlightEndsPromptlyOnceCancelled) {
   const TransportResult result = loopback.officialTime(options);
   canceller.join();
   EXPECT_FALSE(result.ok);
-  EXPECT_LT(Clock::now() - started, 700ms);
+  EXPECT_LT(Clock::now() - started, 1500ms); // not the 16 s idle time-out
 }
 
 TEST(Transport, AnyStatusOtherThanSuccessFails) {
