@@ -8,6 +8,7 @@
 #include "app/errortext.h"
 #include "app/globals.h"
 #include "app/main.h"
+#include "ebay/searchresults.h"
 #include "search/slots.h"
 
 namespace {
@@ -37,8 +38,9 @@ void TForm1::showresults() {
   try {
     btnView->hide();
     {
+      // Room for the titles and the most items a search keeps: cells beyond the rows are dropped.
       const QSignalBlocker blocker(auctionList);
-      auctionList->setRowCount(50);
+      auctionList->setRowCount(static_cast<int>(maxRows) + 1);
       clearGridCells();
     }
     fixTitleRow(*auctionList, true);

@@ -61,6 +61,7 @@ TEST(TimeSync, AnAnswerWithoutAReadableClockFailsAndClickingRetries) {
     EXPECT_EQ(status(form), couldNotConnect);
 
     sandbox->setFault(Fault::None);
+    runFor(250ms); // the worker ends its pass, as it has long before a person can click
     const auto clicked = std::chrono::steady_clock::now();
     clickStatusLine(form);
     EXPECT_FALSE(timeSyncFailed);

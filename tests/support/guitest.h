@@ -4,6 +4,8 @@
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
 #include <QTemporaryDir>
 #include <stdexcept>
 #include <chrono>
@@ -14,6 +16,9 @@
 
 #include "app/clickable.h"
 #include "app/errorreport.h"
+#include "app/zibthread.h"
+#include "ebay/searchthread.h"
+#include "ebay/timethread.h"
 #include "app/main.h"
 #include "sandbox/sandbox.h"
 #include "search/radiogroup.h"

@@ -1,0 +1,61 @@
+// Zib flaps while the program is busy and stands still otherwise.
+#include <QFrame>
+#include <QLineEdit>
+#include <QPushButton>
+#include <gtest/gtest.h>
+
+#include "support/guitest.h"
+
+using namespace std::chrono_literals;
+
+namespace {
+// How often the upper picture came or went during a while.
+int flipsDuring(const TForm1& form, std::chrono::milliseconds time) {
+  const QFrame* upper = control<QFrame>(form, "zib2");
+  bool last = upper->isVisible();
+  int flips = 0;
+  waitUntil(
+      [&] {
+        if (upper->isVisible() != last) {
+          last = !last;
+          ++flips;
+        }
+        return false;
+      },
+      time);
+  return flips;
+}
+} // namespace
+
+TEST(Mascot, FlapsWhileASearchIsRequestedAndStopsAfter) {
+  SandboxForTests sandbox;
+  sandbox->setFault(Fault::Hang, "GetSearchResults");
+  auto form = startedWindow();
+  EXPECT_EQ(flipsDuring(*form, 400ms), 0);
+  control<QLineEdit>(*form, "Edit2")->setText("lamp");
+  control<QPushButton>(*form, "Button4")->click();
+  EXPECT_GE(flipsDuring(*form, 1000ms), 3);
+  ASSERT_TRUE(waitUntil([&] { return !searchRequested; }));
+  runFor(100ms); // the last pulse is used up
+  EXPECT_EQ(flipsDuring(*form, 500ms), 0);
+}
+
+TEST(Mascot, FlapsAfterExitUntilTheCloseBeginsAndNeverAfter) {
+  SandboxForTests sandbox;
+  auto form = startedWindow();
+  form->Exit1Click();
+  EXPECT_GE(flipsDuring(*form, 500ms), 1);
+  ASSERT_TRUE(waitUntil([&] { return closing.load(); }, 3s));
+  EXPECT_EQ(flipsDuring(*form, 500ms), 0);
+}
+
+TEST(Mascot, OneThreadForTheProgramsLife) {
+  SandboxForTests sandbox;
+  auto form = startedWindow();
+  EXPECT_TRUE(zibThreadStarted);
+  ASSERT_TRUE(form->zibThread);
+  EXPECT_TRUE(form->zibThread->isRunning());
+  form->close();
+  form->waitForThreads();
+  EXPECT_TRUE(form->zibThread->isFinished());
+}

@@ -1,0 +1,127 @@
+// The results grid: slot 1's rows under their titles, the count in the status line, the chosen row.
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTableWidget>
+#include <QTest>
+#include <gtest/gtest.h>
+
+#include "support/guitest.h"
+
+namespace {
+
+QString cell(QTableWidget* grid, int row, int column) {
+  const QTableWidgetItem* item = grid->item(row, column);
+  return item ? item->text() : QString();
+}
+
+void fill(TForm1& form, int count, std::uint8_t listingType = 0) {
+  std::vector<Tferg> rows;
+  for (int i = 1; i <= count; ++i) rows.push_back(row(std::to_string(1000 + i)));
+  searchList->slot(1).buyItNow = listingType;
+  searchList->slot(1).results = std::move(rows);
+  form.showresults();
+}
+
+void clickRow(QTableWidget* grid, int row) {
+  QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, grid->visualItemRect(grid->item(row, 1)).center());
+}
+
+} // namespace
+
+TEST(Grid, NoneOneAndFiftyItems) {
+  SandboxForTests sandbox;
+  auto form = startedWindow();
+  auto* grid = control<QTableWidget>(*form, "auctionList");
+  auto* view = control<QPushButton>(*form, "btnView");
+  struct Case {
+    int items;
+    const char* status;
+  };
+  const Case cases[] = {
+      {1, "There is 1 result - click an item and press the button ->"},
+      {50, "There are 50 results - click an item and press the button ->"},
+      {0, "There were no results for this search item"},
+      {2, "There are 2 results - click an item and press the button ->"},
+  };
+  for (const auto& c : cases) {
+    fill(*form, c.items);
+    EXPECT_EQ(grid->rowCount(), c.items + 1) << c.items;
+    EXPECT_EQ(status(*form), c.status);
+    EXPECT_EQ(view->isVisible(), c.items > 0);
+    const QStringList titles{"Item Number", "Title", "Current", "Bids", "Ends in", "BuyItNow"};
+    for (int column = 0; column < titles.size(); ++column) EXPECT_EQ(cell(grid, 0, column), titles[column]);
+    if (c.items > 0) {
+      EXPECT_EQ(cell(grid, 1, 0), "1001");
+      EXPECT_EQ(cell(grid, c.items, 1), QString("Title of %1").arg(1000 + c.items));
+      EXPECT_EQ(cell(grid, 1, 2), "$1.00");
+      EXPECT_EQ(cell(grid, 1, 3), "3");
+      EXPECT_EQ(cell(grid, 1, 4), "1h 2m 3s");
+      EXPECT_EQ(cell(grid, 1, 5), "------");
+      EXPECT_EQ(cell(grid, 1, 6), "");
+      // The title row is drawn grey and cannot be chosen; the items can.
+      EXPECT_EQ(grid->item(0, 0)->background().color(), QColor(225, 225, 225));
+      EXPECT_FALSE(grid->item(0, 0)->flags() & Qt::ItemIsSelectable);
+      EXPECT_TRUE(grid->item(1, 0)->flags() & Qt::ItemIsSelectable);
+    }
+  }
+}
+
+TEST(Grid, TheTimeColumnFollowsTheListingType) {
+  SandboxForTests sandbox;
+  auto form = startedWindow();
+  auto* grid = control<QTableWidget>(*form, "auctionList");
+  const std::pair<std::uint8_t, const char*> cases[] = {{0, "Ends in"}, {1, "Started"}, {2, "Started"}};
+  for (const auto& [type, title] : cases) {
+    fill(*form, 3, type);
+    EXPECT_EQ(cell(grid, 0, 4), title);
+  }
+}
+
+TEST(Grid, ARefillWithFewerItemsLeavesNothingOfTheLongerList) {
+  SandboxForTests sandbox;
+  auto form = startedWindow();
+  auto* grid = control<QTableWidget>(*form, "auctionList");
+  fill(*form, 50);
+  Tferg empty = row("");
+  empty.title = empty.bids = empty.currentText = empty.buyItNowText = empty.timeText = "";
+  searchList->slot(1).results = {row("7"), empty};
+  form->showresults();
+  ASSERT_EQ(grid->rowCount(), 3);
+  EXPECT_EQ(cell(grid, 1, 0), "7");
+  for (int column = 0; column < 6; ++column) EXPECT_EQ(cell(grid, 2, column), "");
+  grid->setRowCount(51); // rows that come back are empty
+  for (int r = 3; r < 51; ++r) EXPECT_EQ(cell(grid, r, 0), "");
+}
+
+TEST(Grid, TheChosenRowSurvivesRefills) {
+  SandboxForTests sandbox;
+  auto form = startedWindow();
+  auto* grid = control<QTableWidget>(*form, "auctionList");
+  EXPECT_EQ(selectedRow, -1);
+  fill(*form, 5);
+  EXPECT_EQ(selectedRow, -1); // the grid's own highlight is no choice of the user's
+  EXPECT_EQ(grid->currentRow(), 1);
+  clickRow(grid, 3);
+  EXPECT_EQ(selectedRow, 3);
+  fill(*form, 4);
+  EXPECT_EQ(selectedRow, 3);
+  fill(*form, 1);
+  EXPECT_EQ(selectedRow, 3);
+}
+
+TEST(Grid, LooksAndBehavesAsAList) {
+  SandboxForTests sandbox;
+  auto form = startedWindow();
+  auto* grid = control<QTableWidget>(*form, "auctionList");
+  EXPECT_EQ(grid->geometry(), QRect(4, 304, 605, 161));
+  EXPECT_EQ(grid->columnCount(), 8);
+  const int widths[] = {80, 290, 65, 30, 65, 65};
+  for (int column = 0; column < 6; ++column) EXPECT_EQ(grid->columnWidth(column), widths[column]);
+  EXPECT_EQ(grid->editTriggers(), QAbstractItemView::NoEditTriggers);
+  EXPECT_EQ(grid->selectionBehavior(), QAbstractItemView::SelectRows);
+  EXPECT_EQ(grid->horizontalScrollBarPolicy(), Qt::ScrollBarAlwaysOff);
+  EXPECT_FALSE(grid->showGrid());
+  fill(*form, 3);
+  QTest::mouseDClick(grid->viewport(), Qt::LeftButton, {}, grid->visualItemRect(grid->item(2, 1)).center());
+  EXPECT_TRUE(grid->findChildren<QLineEdit*>().isEmpty()); // no cell editor opened
+}

@@ -1,0 +1,128 @@
+// Opening items and pages in the browser, and the about panel.
+#include <QFile>
+#include <QFrame>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QTableWidget>
+#include <QTest>
+#include <QTextEdit>
+#include <gtest/gtest.h>
+
+#include "support/guitest.h"
+
+namespace {
+
+const std::string itemUrl = "http://cgi.ebay.com/ws/eBayISAPI.dll?ViewItem&item=110011443876&rd=1";
+
+// The links part of the configuration file, read at the window's creation.
+void configureLinks(SandboxForTests& sandbox, const std::string& lines) {
+  const QString path = sandbox.folder.filePath("links.conf");
+  QFile file(path);
+  file.open(QIODevice::WriteOnly);
+  file.write(QByteArray::fromStdString("[links]\n" + lines));
+  file.close();
+  file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+  qputenv("TROVADEX_CONFIG", path.toUtf8());
+}
+
+void chooseRow(TForm1& form, int row) {
+  auto* grid = control<QTableWidget>(form, "auctionList");
+  QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, grid->visualItemRect(grid->item(row, 1)).center());
+}
+
+void showItems(TForm1& form, std::vector<Tferg> rows) {
+  searchList->slot(1).results = std::move(rows);
+  form.showresults();
+}
+
+} // namespace
+
+TEST(Links, TheWholeItemAddressBecomesTheAffiliateLinksLocValue) {
+  SandboxForTests sandbox;
+  configureLinks(sandbox, "itemLinkPrefix=https://aff.example/click?id=7&loc=\n");
+  Captured captured;
+  auto form = startedWindow();
+  showItems(*form, {row("1"), row("2", itemUrl)});
+  chooseRow(*form, 2);
+  QTest::mouseClick(control<QPushButton>(*form, "btnView"), Qt::LeftButton);
+  auto* grid = control<QTableWidget>(*form, "auctionList");
+  QTest::mouseDClick(grid->viewport(), Qt::LeftButton, {}, grid->visualItemRect(grid->item(2, 1)).center());
+  const std::string expected = "https://aff.example/click?id=7&loc=http%3A%2F%2Fcgi.ebay.com%2Fws%2FeBayISAPI.dll%3F"
+                               "ViewItem%26item%3D110011443876%26rd%3D1";
+  EXPECT_EQ(captured.opened, (std::vector<std::string>{expected, expected}));
+  EXPECT_TRUE(captured.errors.empty());
+}
+
+TEST(Links, WithoutPrefixOnlyWebAddressesOpenAsGiven) {
+  SandboxForTests sandbox;
+  Captured captured;
+  auto form = startedWindow();
+  showItems(*form, {row("1", itemUrl), row("2", ""), row("3", "file:///etc/passwd"), row("4", "/usr/bin/xterm")});
+  for (int r = 1; r <= 4; ++r) {
+    chooseRow(*form, r);
+    control<QPushButton>(*form, "btnView")->click();
+  }
+  EXPECT_EQ(captured.opened, std::vector<std::string>{itemUrl});
+  EXPECT_TRUE(captured.errors.empty());
+}
+
+TEST(Links, NothingOpensBeforeEbaysTimeOrWithoutItems) {
+  SandboxForTests sandbox;
+  Captured captured;
+  auto form = startedWindow();
+  form->auctionListDblClick(); // no items yet
+  showItems(*form, {row("1", itemUrl)});
+  chooseRow(*form, 1);
+  timeSynced = false; // being fetched again
+  form->auctionListDblClick();
+  EXPECT_TRUE(captured.opened.empty());
+  EXPECT_TRUE(captured.errors.empty());
+}
+
+TEST(Links, AViewWithoutAChosenRowIsReported) {
+  SandboxForTests sandbox;
+  Captured captured;
+  auto form = startedWindow();
+  showItems(*form, {row("1", itemUrl), row("2", itemUrl), row("3", itemUrl)});
+  control<QPushButton>(*form, "btnView")->click();
+  // A row left over from a longer list names no item either.
+  chooseRow(*form, 3);
+  showItems(*form, {row("1", itemUrl)});
+  control<QPushButton>(*form, "btnView")->click();
+  const std::string report =
+      "There has been an error(std::out_of_range-launch browser), please email support@halvern.example";
+  EXPECT_EQ(captured.errors, (std::vector<std::string>{report, report}));
+  EXPECT_TRUE(captured.opened.empty());
+}
+
+TEST(Links, TheFixedPagesOpenFromTheirControls) {
+  SandboxForTests sandbox;
+  configureLinks(sandbox, "homeLinkUrl=https://home.example/\nproductPageUrl=http://maker.example/page.php?9999\n");
+  Captured captured;
+  auto form = startedWindow();
+  form->AboutTrovadex1Click();
+  for (const char* name : {"Label2", "Label14", "Image4", "Image5", "Image3"})
+    QTest::mouseClick(control<QWidget>(*form, name), Qt::LeftButton);
+  QTest::mouseClick(control<QTextEdit>(*form, "Memo1")->viewport(), Qt::LeftButton);
+  control<QAction>(*form, "RegisterwitheBaynow1")->trigger();
+  const std::string product = "http://maker.example/page.php?9999", home = "https://home.example/";
+  EXPECT_EQ(captured.opened, (std::vector<std::string>{product, product, product, product, home, product, home}));
+}
+
+TEST(Links, TheAboutPanelShowsAndHides) {
+  SandboxForTests sandbox;
+  auto form = startedWindow();
+  auto* panel = control<QFrame>(*form, "aboutpanel");
+  EXPECT_FALSE(panel->isVisible());
+  auto* about = control<QAction>(*form, "AboutTrovadex1");
+  about->trigger();
+  about->trigger();
+  EXPECT_TRUE(panel->isVisible());
+  EXPECT_EQ(panel->geometry(), QRect(40, 8, 443, 320));
+  const QString text = control<QTextEdit>(*form, "Memo1")->toPlainText();
+  EXPECT_TRUE(text.startsWith("Trovadex Free"));
+  EXPECT_TRUE(text.contains("CLICK HERE"));
+  EXPECT_TRUE(text.contains("affiliate"));
+  QTest::mouseClick(control<QPushButton>(*form, "Button2"), Qt::LeftButton);
+  EXPECT_FALSE(panel->isVisible());
+}

@@ -1,0 +1,181 @@
+// The search editor, driven as a user drives it: typing, choosing, pressing Enter and "Search Now".
+#include <QCheckBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSignalSpy>
+#include <QTableWidget>
+#include <QTest>
+#include <gtest/gtest.h>
+
+#include "support/guitest.h"
+
+namespace {
+
+struct Editor {
+  TForm1& form;
+  QLineEdit* box = control<QLineEdit>(form, "Edit2");
+  TRadioGroup* listing = control<TRadioGroup>(form, "rdgbin");
+  TRadioGroup* ending = control<TRadioGroup>(form, "rdgend");
+  QCheckBox* description = control<QCheckBox>(form, "cbxDescription");
+  QPushButton* searchNow = control<QPushButton>(form, "Button4");
+  QPushButton* hide = control<QPushButton>(form, "Button3");
+
+  bool optionsEnabled() const { return listing->isEnabled() && ending->isEnabled() && description->isEnabled(); }
+  bool optionsDisabled() const { return !listing->isEnabled() && !ending->isEnabled() && !description->isEnabled(); }
+  // The button's own click: QTest would take two quick clicks anywhere for a double-click.
+  void choose(TRadioGroup* group, int item) { group->findChildren<QRadioButton*>().at(item)->click(); }
+  void eraseAll() {
+    box->setFocus();
+    box->end(false);
+    while (!box->text().isEmpty()) QTest::keyClick(box, Qt::Key_Backspace);
+  }
+};
+
+} // namespace
+
+TEST(Editor, TypingEnablesTheOptionsAndDeletingDisablesThemButNotTheBox) {
+  SandboxForTests sandbox;
+  auto form = startedWindow();
+  Editor editor{*form};
+  EXPECT_TRUE(editor.optionsDisabled());
+  QTest::keyClicks(editor.box, "lamp");
+  EXPECT_TRUE(editor.optionsEnabled());
+  editor.eraseAll();
+  EXPECT_TRUE(editor.optionsDisabled());
+  EXPECT_TRUE(editor.box->isEnabled());
+  QTest::keyClicks(editor.box, "x");
+  EXPECT_EQ(editor.box->text(), "x");
+}
+
+TEST(Editor, EmptyingTheBoxResetsTheWholeSearch) {
+  SandboxForTests sandbox;
+  auto form = startedWindow();
+  Editor editor{*form};
+  QTest::keyClicks(editor.box, "lamp");
+  editor.choose(editor.listing, 1);
+  editor.choose(editor.ending, 1);
+  QTest::mouseClick(editor.description, Qt::LeftButton);
+  ASSERT_TRUE(editor.description->isChecked());
+  EXPECT_EQ(editor.ending->title(), "Started in last:");
+  EXPECT_EQ(searchList->slot(1).buyItNow, 1);
+  searchList->slot(1).results = {row("1"), row("2")};
+  form->showresults();
+  ASSERT_TRUE(control<QPushButton>(*form, "btnView")->isVisible());
+
+  editor.eraseAll();
+  EXPECT_EQ(editor.listing->itemIndex(), 0);
+  EXPECT_EQ(editor.ending->itemIndex(), 2);
+  EXPECT_FALSE(editor.description->isChecked());
+  EXPECT_EQ(editor.ending->title(), "Ending in next:");
+  EXPECT_EQ(searchList->slot(1).buyItNow, 0);
+  EXPECT_TRUE(searchList->slot(1).results.empty());
+  EXPECT_EQ(status(*form), "");
+  EXPECT_FALSE(control<QPushButton>(*form, "btnView")->isVisible());
+  auto* grid = control<QTableWidget>(*form, "auctionList");
+  EXPECT_EQ(grid->rowCount(), 1);
+  for (int column = 0; column < grid->columnCount(); ++column)
+    EXPECT_TRUE(!grid->item(0, column) || grid->item(0, column)->text().isEmpty());
+}
+
+TEST(Editor, EmptyingTheBoxWhenNothingNeedsToChangeRunsNoClickHandler) {
+  SandboxForTests sandbox;
+  auto form = startedWindow();
+  Editor editor{*form};
+  QSignalSpy listingClicks(editor.listing, &TRadioGroup::clicked);
+  QSignalSpy endingClicks(editor.ending, &TRadioGroup::clicked);
+  QTest::keyClicks(editor.box, "ab");
+  editor.eraseAll();
+  EXPECT_EQ(listingClicks.count(), 0);
+  EXPECT_EQ(endingClicks.count(), 0);
+  EXPECT_EQ(editor.ending->title(), "Ending in next"); // the caption no handler has touched
+}
+
+TEST(Editor, TheListingTypeSetsTheEndingCaptionAndTheSlot) {
+  SandboxForTests sandbox;
+  auto form = startedWindow();
+  Editor editor{*form};
+  QTest::keyClicks(editor.box, "lamp");
+  const std::pair<int, const char*> choices[] = {{2, "Started in last:"}, {0, "Ending in next:"}, {1, "Started in last:"}};
+  for (const auto& [item, caption] : choices) {
+    editor.choose(editor.listing, item);
+    EXPECT_EQ(editor.ending->title(), caption);
+    EXPECT_EQ(searchList->slot(1).buyItNow, item);
+  }
+}
+
+TEST(Editor, RadioGroupsClampAndOnlyRealChangesClick) {
+  SandboxForTests sandbox;
+  auto form = startedWindow();
+  Editor editor{*form};
+  QSignalSpy clicks(editor.ending, &TRadioGroup::clicked);
+  editor.ending->setItemIndex(5);
+  EXPECT_EQ(editor.ending->itemIndex(), 2);
+  EXPECT_EQ(clicks.count(), 0);
+  editor.ending->setItemIndex(0);
+  editor.ending->setItemIndex(0);
+  EXPECT_EQ(clicks.count(), 1);
+  editor.ending->setItemIndex(-3);
+  EXPECT_EQ(editor.ending->itemIndex(), 0);
+  EXPECT_EQ(clicks.count(), 1);
+}
+
+TEST(Editor, SearchNowAndEnterNeedWordsAndEbaysTime) {
+  SandboxForTests sandbox;
+  sandbox->setFault(Fault::Hang, "GetSearchResults"); // a search, once asked for, stays in flight
+  auto form = startedWindow();
+  Editor editor{*form};
+  StatusLog log(*form);
+  // An empty box: nothing.
+  editor.searchNow->click();
+  QTest::keyClick(editor.box, Qt::Key_Return);
+  EXPECT_FALSE(searchRequested);
+  // eBay's time being fetched again: nothing.
+  QTest::keyClicks(editor.box, "lamp");
+  timeSynced = false;
+  editor.searchNow->click();
+  QTest::keyClick(editor.box, Qt::Key_Return);
+  EXPECT_FALSE(searchRequested);
+  EXPECT_TRUE(log.texts.empty());
+  // Both there: Enter asks for the search as "Search Now" does.
+  timeSynced = true;
+  QTest::keyClick(editor.box, Qt::Key_Enter);
+  EXPECT_TRUE(searchRequested);
+  EXPECT_FALSE(editor.hide->isEnabled());
+  ASSERT_FALSE(log.texts.empty());
+  EXPECT_EQ(log.texts.front(), "Connecting to eBay.......");
+  // While it runs, Enter does nothing; the box is locked by the worker.
+  ASSERT_TRUE(waitUntil([&] { return !editor.box->isEnabled(); }));
+  EXPECT_TRUE(editor.optionsDisabled());
+  const auto shown = log.texts.size();
+  form->Edit2KeyDown(13);
+  EXPECT_EQ(log.texts.size(), shown);
+  // "Search Now" stays enabled; pressing it again only rewrites the status line.
+  editor.searchNow->click();
+  EXPECT_EQ(log.texts.back(), "Connecting to eBay.......");
+  ASSERT_TRUE(waitUntil([&] { return !searchRequested && editor.box->isEnabled(); }));
+  EXPECT_TRUE(editor.optionsEnabled());
+  EXPECT_TRUE(editor.hide->isEnabled());
+}
+
+TEST(Editor, TheBoxRefusesThe351stCharacter) {
+  SandboxForTests sandbox;
+  auto form = startedWindow();
+  Editor editor{*form};
+  QTest::keyClicks(editor.box, QString(350, 'a'));
+  QTest::keyClicks(editor.box, "b");
+  EXPECT_EQ(editor.box->text(), QString(350, 'a'));
+}
+
+TEST(Editor, TheProgramsOwnWriteChangesNeitherOptionsNorSlot) {
+  SandboxForTests sandbox;
+  auto form = startedWindow();
+  Editor editor{*form};
+  searchList->slot(1).results = {row("1")};
+  fillingEditor = true;
+  editor.box->setText("written by the program");
+  editor.box->clear();
+  fillingEditor = false;
+  EXPECT_TRUE(editor.optionsDisabled());
+  EXPECT_EQ(searchList->slot(1).results.size(), 1u);
+}
