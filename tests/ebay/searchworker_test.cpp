@@ -1,0 +1,227 @@
+// Whole searches through the search worker against the sandbox over TLS, as a user runs them.
+#include <QCheckBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSignalSpy>
+#include <QTableWidget>
+#include <gtest/gtest.h>
+
+#include "support/guitest.h"
+
+using namespace std::chrono_literals;
+
+namespace {
+
+QStringList column(QTableWidget* grid, int c) {
+  QStringList texts;
+  for (int r = 1; r < grid->rowCount(); ++r) texts << (grid->item(r, c) ? grid->item(r, c)->text() : QString());
+  return texts;
+}
+
+// What the sandbox's own catalogue says a search should show: eBay's page of 61, less the shop listings
+// outside stores searches, at most 50.
+QStringList expectedIds(Sandbox& sandbox, const std::string& words, const std::string& typeFilter, bool stores) {
+  CatalogueQuery query;
+  query.words = words;
+  query.itemTypeFilter = typeFilter;
+  query.storesOnly = stores;
+  query.order = typeFilter == "FixedPricedItem" ? "SortByListingDate" : "SortByEndDate";
+  const auto found = sandbox.catalogue().search(query, sandbox.now());
+  QStringList ids;
+  for (std::size_t i = 0; i < found.size() && i < 61 && ids.size() < 50; ++i)
+    if (stores || found[i]->listingType != "StoresFixedPrice") ids << QString::fromStdString(found[i]->itemId);
+  return ids;
+}
+
+void search(TForm1& form, const QString& words) {
+  control<QLineEdit>(form, "Edit2")->setText(words);
+  control<QPushButton>(form, "Button4")->click();
+}
+
+bool searchOver(TForm1& form) {
+  return !searchRequested && control<QLineEdit>(form, "Edit2")->isEnabled() &&
+         control<QPushButton>(form, "Button3")->isEnabled();
+}
+
+} // namespace
+
+TEST(SearchWorker, TheRoadOfOneSearch) {
+  SandboxForTests sandbox;
+  sandbox->setClock(std::chrono::sys_days{std::chrono::year{2026} / 12 / 1} + 9h);
+  auto form = startedWindow();
+  StatusLog log(*form);
+  auto* grid = control<QTableWidget>(*form, "auctionList");
+  search(*form, "camera");
+  ASSERT_TRUE(waitUntil([&] { return searchOver(*form); }));
+  const QStringList ids = expectedIds(*sandbox.sandbox, "camera", "AuctionItemsOnly", false);
+  ASSERT_EQ(ids.size(), 50);
+  EXPECT_EQ(column(grid, 0), ids);
+  EXPECT_EQ(searchList->slot(1).results.size(), 50u);
+  EXPECT_EQ(log.texts, (std::vector<std::string>{"Connecting to eBay.......", "Searching eBay..... ", "Processing results",
+                                                 "There are 50 results - click an item and press the button ->"}));
+  EXPECT_TRUE(control<QPushButton>(*form, "btnView")->isVisible());
+  for (const char* name : {"rdgbin", "rdgend", "cbxDescription", "Edit2", "Button3"})
+    EXPECT_TRUE(control<QWidget>(*form, name)->isEnabled()) << name;
+  const auto requests = sandbox->requests();
+  EXPECT_EQ(requests.back().header("X-EBAY-API-CALL-NAME"), "GetSearchResults");
+  EXPECT_NE(requests.back().body.find("<Query>camera</Query>"), std::string::npos);
+}
+
+TEST(SearchWorker, EachListingTypeShowsWhatTheCatalogueHolds) {
+  SandboxForTests sandbox;
+  auto form = startedWindow();
+  auto* grid = control<QTableWidget>(*form, "auctionList");
+  struct Case {
+    int listing;
+    const char* filter;
+    bool stores;
+    const char* timeTitle;
+  };
+  for (const Case c : {Case{2, "", true, "Started"}, Case{0, "AuctionItemsOnly", false, "Ends in"}}) {
+    control<QLineEdit>(*form, "Edit2")->setText("watch");
+    control<TRadioGroup>(*form, "rdgbin")->findChildren<QRadioButton*>().at(c.listing)->click();
+    control<QPushButton>(*form, "Button4")->click();
+    ASSERT_TRUE(waitUntil([&] { return searchOver(*form); }));
+    const QStringList ids = expectedIds(*sandbox.sandbox, "watch", c.filter, c.stores);
+    EXPECT_GT(ids.size(), 5);
+    EXPECT_EQ(column(grid, 0), ids) << c.listing;
+    EXPECT_EQ(grid->item(0, 4)->text(), c.timeTitle);
+  }
+}
+
+TEST(SearchWorker, WordsWithMarkupAndAccentsGoOutEscapedAndMatch) {
+  SandboxForTests sandbox;
+  auto form = startedWindow();
+  auto* grid = control<QTableWidget>(*form, "auctionList");
+  const std::pair<const char*, const char*> cases[] = {
+      {"camera & case", "<Query>camera &amp; case</Query>"},
+      {"<boxed>", "<Query>&lt;boxed&gt;</Query>"},
+      {"caf\xC3\xA9 edition", "<Query>caf\xC3\xA9 edition</Query>"},
+      {"\xE6\x97\xA5\xE6\x9C\xAC\xE8\xA3\xBD", "<Query>\xE6\x97\xA5\xE6\x9C\xAC\xE8\xA3\xBD</Query>"},
+  };
+  for (const auto& [words, sent] : cases) {
+    search(*form, QString::fromUtf8(words));
+    ASSERT_TRUE(waitUntil([&] { return searchOver(*form); }));
+    EXPECT_NE(sandbox->requests().back().body.find(sent), std::string::npos) << words;
+    const QStringList ids = expectedIds(*sandbox.sandbox, words, "AuctionItemsOnly", false);
+    EXPECT_FALSE(ids.isEmpty()) << words;
+    EXPECT_EQ(column(grid, 0), ids) << words;
+    for (const QString& title : column(grid, 1))
+      EXPECT_TRUE(title.contains(QString::fromUtf8(words).split(' ').first(), Qt::CaseInsensitive)) << title.toStdString();
+  }
+}
+
+TEST(SearchWorker, AFailedCallKeepsTheRowsAndSaysSo) {
+  SandboxForTests sandbox;
+  auto form = startedWindow();
+  search(*form, "camera");
+  ASSERT_TRUE(waitUntil([&] { return searchOver(*form); }));
+  const std::vector<Tferg> before = searchList->slot(1).results;
+  ASSERT_FALSE(before.empty());
+  for (Fault fault : {Fault::Http500, Fault::Refuse, Fault::Hang, Fault::CloseMidAnswer}) {
+    sandbox->setFault(fault);
+    search(*form, "watch");
+    ASSERT_TRUE(waitUntil([&] { return searchOver(*form); }, 5s));
+    EXPECT_EQ(status(*form), "Could not connect to eBay, please try again") << static_cast<int>(fault);
+    EXPECT_EQ(searchList->slot(1).results, before);
+  }
+  sandbox->setFault(Fault::None);
+  search(*form, "watch");
+  ASSERT_TRUE(waitUntil([&] { return searchOver(*form) && status(*form).startsWith("There"); }));
+  EXPECT_NE(searchList->slot(1).results, before);
+}
+
+TEST(SearchWorker, AnswersWithoutItemsOrWithBrokenItemsEndInAnOrderlyWay) {
+  SandboxForTests sandbox;
+  Captured captured;
+  auto form = startedWindow();
+  auto* grid = control<QTableWidget>(*form, "auctionList");
+  for (Fault fault : {Fault::Garbage, Fault::EbayError}) {
+    sandbox->setFault(fault);
+    search(*form, "camera");
+    ASSERT_TRUE(waitUntil([&] { return searchOver(*form); }));
+    EXPECT_EQ(status(*form), "There were no results for this search item");
+    EXPECT_TRUE(searchList->slot(1).results.empty());
+  }
+  sandbox->setFault(Fault::ExtraItems);
+  search(*form, "a");
+  ASSERT_TRUE(waitUntil([&] { return searchOver(*form); }));
+  EXPECT_EQ(grid->rowCount(), 51);
+  sandbox->setFault(Fault::MissingElements);
+  search(*form, "camera");
+  ASSERT_TRUE(waitUntil([&] { return searchOver(*form); }));
+  EXPECT_TRUE(status(*form).startsWith("There are"));
+  EXPECT_TRUE(captured.errors.empty());
+  sandbox->setFault(Fault::BadPrice);
+  search(*form, "camera");
+  ASSERT_TRUE(waitUntil([&] { return searchOver(*form); }));
+  ASSERT_EQ(captured.errors.size(), 1u);
+  const std::string firstId = column(grid, 0).at(0).toStdString();
+  EXPECT_NE(captured.errors[0].find(firstId), std::string::npos) << captured.errors[0];
+  EXPECT_EQ(grid->item(1, 2)->text(), "");
+}
+
+TEST(SearchWorker, AnEmptyBoxDrawsThePreviousRowsAgainWithoutAsking) {
+  SandboxForTests sandbox;
+  auto form = startedWindow();
+  searchList->slot(1).results = {row("41"), row("42")};
+  sandbox->clearRequests();
+  searchRequested = true; // as the countdown may leave it with the box emptied meanwhile
+  ASSERT_TRUE(waitUntil([&] { return searchOver(*form); }));
+  EXPECT_TRUE(sandbox->requests().empty());
+  EXPECT_EQ(column(control<QTableWidget>(*form, "auctionList"), 0), (QStringList{"41", "42"}));
+}
+
+TEST(SearchWorker, AHiddenWindowComesBackOnceWhenItemsAreFound) {
+  SandboxForTests sandbox;
+  auto form = startedWindow();
+  const auto hidden = [&] { return form->isMinimized() || !form->isVisible(); };
+  form->Button4Click();
+  search(*form, "no-such-thing-anywhere");
+  ASSERT_TRUE(waitUntil([&] { return searchOver(*form); }));
+  EXPECT_TRUE(hidden());
+  EXPECT_TRUE(popUpArmed);
+  search(*form, "camera");
+  ASSERT_TRUE(waitUntil([&] { return searchOver(*form) && !popUpArmed; }));
+  EXPECT_FALSE(hidden());
+  // Shown, a later search that finds items changes nothing more.
+  search(*form, "watch");
+  ASSERT_TRUE(waitUntil([&] { return searchOver(*form); }));
+  EXPECT_FALSE(hidden());
+  // Hidden again after a search with items, a failed call still finds the old rows and comes back.
+  form->Button4Click();
+  sandbox->setFault(Fault::Http503);
+  search(*form, "watch");
+  ASSERT_TRUE(waitUntil([&] { return searchOver(*form) && !popUpArmed; }));
+  EXPECT_FALSE(hidden());
+}
+
+TEST(SearchWorker, NoPopUpWhileTheClockHasFailed) {
+  SandboxForTests sandbox;
+  auto form = startedWindow();
+  form->Button4Click();
+  timeSyncFailed = true;
+  search(*form, "camera");
+  ASSERT_TRUE(waitUntil([&] { return searchOver(*form); }));
+  EXPECT_FALSE(searchList->slot(1).results.empty());
+  EXPECT_TRUE(popUpArmed);
+  EXPECT_TRUE(form->isMinimized());
+}
+
+TEST(SearchWorker, ACloseDuringASearchEndsTheProgramPromptly) {
+  SandboxForTests sandbox;
+  sandbox->setFault(Fault::Hang, "GetSearchResults");
+  TForm1::Options options = quickOptions();
+  options.transport.idleTimeout = 16s; // the real one: the close must not wait for it
+  auto form = startedWindow(options);
+  QSignalSpy closed(form.get(), &TForm1::closed);
+  search(*form, "camera");
+  ASSERT_TRUE(waitUntil([&] { return sandbox->requests().back().header("X-EBAY-API-CALL-NAME") == "GetSearchResults"; }));
+  const auto started = std::chrono::steady_clock::now();
+  form->close();
+  form->waitForThreads();
+  EXPECT_LT(std::chrono::steady_clock::now() - started, 1500ms);
+  EXPECT_EQ(closed.count(), 1);
+  EXPECT_TRUE(form->searchThread->isFinished());
+}
