@@ -29,6 +29,14 @@ HttpReply xmlReply(std::string body) {
   return reply;
 }
 
+HttpReply plainReply(int status, std::string text) {
+  HttpReply reply;
+  reply.status = status;
+  reply.contentType = "text/plain";
+  reply.body = std::move(text);
+  return reply;
+}
+
 // The request body read as XML: its root and the text of each element by path ("Pagination/EntriesPerPage").
 struct ParsedRequest {
   bool wellFormed = false;
@@ -179,20 +187,9 @@ std::string ebayErrorAnswer(const std::string& callName, SandboxTime now, const 
 
 HttpReply tradingApiAnswer(const HttpRequest& request, const SandboxAccount& account, const Catalogue& catalogue,
                            SandboxTime now, const AnswerFaults& faults) {
-  if (request.target != "/ws/api.dll") {
-    HttpReply reply;
-    reply.status = 404;
-    reply.contentType = "text/plain";
-    reply.body = "Not Found";
-    return reply;
-  }
-  if (request.method != "POST") {
-    HttpReply reply;
-    reply.status = 405;
-    reply.contentType = "text/plain";
-    reply.body = "Method Not Allowed";
-    return reply;
-  }
+  // The gateway answers a wrong address or method itself, before any call is looked at.
+  if (request.target != "/ws/api.dll") return plainReply(404, "Not Found");
+  if (request.method != "POST") return plainReply(405, "Method Not Allowed");
   const std::string callName = request.header("X-EBAY-API-CALL-NAME").value_or("");
   const auto refuse = [&](const std::string& shortMessage, const std::string& longMessage, int code,
                           const char* classification = "RequestError") {

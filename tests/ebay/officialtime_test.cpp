@@ -1,18 +1,11 @@
 #include "ebay/officialtime.h"
 
-#include <fstream>
 #include <gtest/gtest.h>
-#include <sstream>
 
 #include "ebay/datetime.h"
+#include "support/fixture.h"
 
 namespace {
-std::string fixture(const char* name) {
-  std::ifstream file(std::string(TROVADEX_SAMPLES) + "/" + name, std::ios::binary);
-  std::stringstream text;
-  text << file.rdbuf();
-  return text.str();
-}
 double at(int y, int mo, int d, int h, int mi, int s) { return encodeDateTime({y, mo, d, h, mi, s, 0}).value(); }
 } // namespace
 

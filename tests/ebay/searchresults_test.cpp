@@ -1,21 +1,14 @@
 #include "ebay/searchresults.h"
 
-#include <fstream>
 #include <gtest/gtest.h>
-#include <sstream>
 
 #include "ebay/datetime.h"
+#include "support/fixture.h"
 
 namespace {
 
 const double now = encodeDateTime({2006, 12, 2, 19, 5, 11, 0}).value();
 
-std::string fixture(const char* name) {
-  std::ifstream file(std::string(TROVADEX_SAMPLES) + "/" + name, std::ios::binary);
-  std::stringstream text;
-  text << file.rdbuf();
-  return text.str();
-}
 
 std::string answer(const std::string& items) {
   return "<GetSearchResultsResponse xmlns=\"urn:ebay:apis:eBLBaseComponents\"><Ack>Success</Ack>"
