@@ -1,8 +1,10 @@
 #include "app/errortext.h"
 
-#include <cxxabi.h>
 #include <memory>
 #include <typeinfo>
+#if defined(__GNUC__) || defined(__clang__)
+#include <cxxabi.h>
+#endif
 
 std::string errorMessage(const std::string& beginning, const std::string& className, const std::string& step,
                          const std::string& supportAddress) {
@@ -10,10 +12,15 @@ std::string errorMessage(const std::string& beginning, const std::string& classN
 }
 
 std::string currentExceptionClassName() {
+#if defined(__GNUC__) || defined(__clang__)
   const std::type_info* type = abi::__cxa_current_exception_type();
   if (!type) return "unknown";
   int status = 0;
   std::unique_ptr<char, void (*)(void*)> name(abi::__cxa_demangle(type->name(), nullptr, nullptr, &status),
                                               std::free);
   return status == 0 && name ? std::string(name.get()) : std::string(type->name());
+#else
+  // Other compilers cannot name the exception in flight without catching it by type.
+  return "exception";
+#endif
 }

@@ -330,7 +330,7 @@ bool TForm1::loadPictures() {
 
 void TForm1::FormCreate() {
   config = loadSettings(options.environment ? options.environment : EnvironmentLookup(processEnvironment),
-                        defaultConfigFilePath(), QDir::toNativeSeparators(folder).toStdString());
+                        defaultConfigFilePath(), folder.toStdString());
   for (const auto& warning : config.warnings) std::fprintf(stderr, "%s\n", warning.c_str());
   rdgbin->setItemCaption(2, "eBay Stores");
   // A missing picture stops the start like a failed step; nothing after it is created.

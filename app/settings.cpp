@@ -3,6 +3,7 @@
 #include <QFileInfo>
 #include <QSettings>
 #include <QStandardPaths>
+#include <QUrl>
 #include <cstdlib>
 
 namespace {
@@ -64,7 +65,8 @@ Settings loadSettings(const EnvironmentLookup& env, const std::string& defaultCo
   // No affiliate account of ours exists, so items open at the address eBay gives.
   s.itemLinkPrefix = "";
   s.homeLinkUrl = "https://www.ebay.com/";
-  s.productPageUrl = "file://" + programFolder + "help/fulledition.html";
+  s.productPageUrl =
+      QUrl::fromLocalFile(QString::fromStdString(programFolder) + "help/fulledition.html").toString().toStdString();
   s.supportAddress = "support@halvern.example";
 
   const auto configured = env("TROVADEX_CONFIG");

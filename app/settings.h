@@ -38,8 +38,8 @@ struct Settings {
 using EnvironmentLookup = std::function<std::optional<std::string>(const char* name)>;
 std::optional<std::string> processEnvironment(const char* name);
 
-// Defaults, then the configuration file, then the environment. programFolder ends with a separator and
-// is where the bundled help pages live.
+// Defaults, then the configuration file, then the environment. programFolder ends with "/" and is where
+// the bundled help pages live.
 Settings loadSettings(const EnvironmentLookup& env, const std::string& defaultConfigFile,
                       const std::string& programFolder);
 
