@@ -28,8 +28,9 @@ void TsearchThread::run() {
       } catch (...) {
         reportSearchError(form, "before trying search");
       }
+      bool endedByTransport = false;
       try {
-        runsearch();
+        endedByTransport = runsearch();
         runOnGui([this] { form.enablesearchoptions(); });
       } catch (...) {
         // Never left in the searching state: the options and the hide button come back.
@@ -39,7 +40,14 @@ void TsearchThread::run() {
           form.Button3->setEnabled(true);
         });
       }
-      searchRequested = false;
+      // A failed call has ended the request already: a "Search Now" pressed since is a new one and stays.
+      // Otherwise the request ends here, on the window's thread together with the hide button, so that a
+      // press absorbed by the finished run cannot leave the button greyed with no search to bring it back.
+      if (!endedByTransport)
+        runOnGui([this] {
+          searchRequested = false;
+          form.Button3->setEnabled(true);
+        });
       if (!timeSyncFailed) {
         try {
           runOnGui([this] {
@@ -55,9 +63,9 @@ void TsearchThread::run() {
   }
 }
 
-void TsearchThread::runsearch() {
+bool TsearchThread::runsearch() {
   runOnGui([this] { form.clearGridCells(); });
-  if (shuttingDown) return;
+  if (shuttingDown) return false;
   searchResults.clear();
   runOnGui([this] { form.setStatusText("Searching eBay..... "); });
 
@@ -78,7 +86,7 @@ void TsearchThread::runsearch() {
       answer = form.XMLRequest(searchRequest(choices, settings.authToken, settings.countryCode, ebayNow),
                                "GetSearchResults");
     } catch (const ETransportFailure&) {
-      return; // reported by the transport; the grid stays empty and the rows as they were
+      return true; // reported by the transport; the grid stays empty and the rows as they were
     }
     runOnGui([this] { form.setStatusText("Processing results"); });
     cutAnswer(answer, settings.currencyCode, searchResults);
@@ -100,4 +108,5 @@ void TsearchThread::runsearch() {
     form.enablesearchoptions();
     form.Button3->setEnabled(true);
   });
+  return false;
 }

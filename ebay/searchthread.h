@@ -12,6 +12,7 @@ protected:
   void run() override;
 
 private:
-  void runsearch();
+  // One search; true when a failed call ended it and the transport has already ended the request.
+  bool runsearch();
   TForm1& form;
 };

@@ -5,6 +5,7 @@
 #include <QRadioButton>
 #include <QSignalSpy>
 #include <QTableWidget>
+#include <QTimer>
 #include <gtest/gtest.h>
 
 #include "support/guitest.h"
@@ -224,4 +225,59 @@ TEST(SearchWorker, ACloseDuringASearchEndsTheProgramPromptly) {
   EXPECT_LT(std::chrono::steady_clock::now() - started, 1500ms);
   EXPECT_EQ(closed.count(), 1);
   EXPECT_TRUE(form->searchThread->isFinished());
+}
+
+namespace {
+int searchCalls(Sandbox& sandbox) {
+  int calls = 0;
+  for (const auto& request : sandbox.requests()) calls += request.header("X-EBAY-API-CALL-NAME") == "GetSearchResults";
+  return calls;
+}
+} // namespace
+
+TEST(SearchWorker, SearchNowPressedJustAfterAFailedCallIsNotLost) {
+  SandboxForTests sandbox;
+  auto form = startedWindow();
+  sandbox->setFault(Fault::Http500);
+  // The press lands right after the failure is shown, while the worker is still finishing its pass.
+  QObject::connect(form.get(), &TForm1::statusChanged, form.get(), [&](const QString& text) {
+    if (text != "Could not connect to eBay, please try again") return;
+    sandbox->setFault(Fault::None);
+    QTimer::singleShot(0, form.get(), [&] { form->Button3Click(); });
+  });
+  search(*form, "camera");
+  ASSERT_TRUE(waitUntil([&] { return searchCalls(*sandbox.sandbox) == 2 && searchOver(*form); }));
+  EXPECT_EQ(status(*form), "There are 50 results - click an item and press the button ->");
+}
+
+// Calls a function when a widget becomes enabled.
+class OnEnabled : public QObject {
+public:
+  OnEnabled(QWidget* widget, std::function<void()> then) : then(std::move(then)) { widget->installEventFilter(this); }
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (event->type() == QEvent::EnabledChange && static_cast<QWidget*>(watched)->isEnabled()) then();
+    return false;
+  }
+
+private:
+  std::function<void()> then;
+};
+
+TEST(SearchWorker, SearchNowPressedAsARunEndsIsAbsorbedWithoutGreyingTheHideButton) {
+  SandboxForTests sandbox;
+  auto form = startedWindow();
+  auto* hideButton = control<QPushButton>(*form, "Button3");
+  bool pressed = false;
+  // The run ends by enabling the hide button; the press comes right after, before the worker is done.
+  OnEnabled hook(hideButton, [&] {
+    if (pressed || !searchRequested) return;
+    pressed = true;
+    QTimer::singleShot(0, form.get(), [&] { form->Button3Click(); });
+  });
+  search(*form, "camera");
+  ASSERT_TRUE(waitUntil([&] { return pressed && !searchRequested; }));
+  runFor(300ms);
+  EXPECT_EQ(searchCalls(*sandbox.sandbox), 1);
+  EXPECT_FALSE(searchRequested);
+  EXPECT_TRUE(hideButton->isEnabled());
 }
