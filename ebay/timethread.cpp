@@ -13,8 +13,17 @@ void TtimeThread::run() {
         remembered = form.statusText();
         form.setStatusText("Please wait - synchronising time with eBay........");
       });
-      getOfficialTime();
-      if (timeSynced) runOnGui([&] { form.setStatusText(remembered); });
+      if (const auto now = getOfficialTime()) {
+        // All at once on the window's thread: the sequencer, which greets the user as soon as it sees
+        // the time, must not see it before the remembered text is back, or the text would cover the
+        // greeting.
+        runOnGui([&] {
+          ebayNow = *now;
+          timeSynced = true;
+          form.Timer2.start();
+          form.setStatusText(remembered);
+        });
+      }
       if (shuttingDown) {
         timeSyncRequested = false;
         return;
@@ -25,7 +34,7 @@ void TtimeThread::run() {
   }
 }
 
-void TtimeThread::getOfficialTime() {
+std::optional<double> TtimeThread::getOfficialTime() {
   const Settings& settings = form.settings();
   std::string answer;
   try {
@@ -33,16 +42,11 @@ void TtimeThread::getOfficialTime() {
   } catch (const ETransportFailure&) {
     // Reported by the transport already. Not judged by timeSyncRequested: a click on the status line may
     // have raised it again in the meantime, and that retry must not be taken for this failure.
-    return;
+    return std::nullopt;
   }
   // An answer without a readable timestamp is no time at all: reported like a failed call, so the user
   // can retry, rather than leaving the clock unset or at 30 December 1899.
   const auto now = readOfficialTime(answer, settings.timeShiftHours);
-  if (!now) {
-    runOnGui([this] { form.reportTimeSyncFailure(); });
-    return;
-  }
-  ebayNow = *now;
-  timeSynced = true;
-  runOnGui([this] { form.Timer2.start(); });
+  if (!now) runOnGui([this] { form.reportTimeSyncFailure(); });
+  return now;
 }

@@ -1,5 +1,6 @@
 #pragma once
 #include <QThread>
+#include <optional>
 
 class TForm1;
 
@@ -12,6 +13,7 @@ protected:
   void run() override;
 
 private:
-  void getOfficialTime();
+  // One synchronisation: eBay's time, or nothing after a reported failure.
+  std::optional<double> getOfficialTime();
   TForm1& form;
 };

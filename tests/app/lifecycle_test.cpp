@@ -49,6 +49,8 @@ TEST(Lifecycle, StartsLockedAndReachesWelcomeWithOneSearchWorker) {
   ASSERT_TRUE(form.searchThread);
   EXPECT_TRUE(searchThreadStarted);
   EXPECT_TRUE(captured.errors.empty());
+  runFor(300ms); // the time worker has finished its pass: the greeting still stands
+  EXPECT_EQ(status(form), "Welcome to Trovadex!");
 
   // Ten minutes later the clock is fetched again; the completion step runs once more and keeps the worker.
   TsearchThread* worker = form.searchThread.get();

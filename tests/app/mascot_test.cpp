@@ -31,6 +31,7 @@ TEST(Mascot, FlapsWhileASearchIsRequestedAndStopsAfter) {
   SandboxForTests sandbox;
   sandbox->setFault(Fault::Hang, "GetSearchResults");
   auto form = startedWindow();
+  runFor(300ms); // the pulses of the wait for eBay's time are used up
   EXPECT_EQ(flipsDuring(*form, 400ms), 0);
   control<QLineEdit>(*form, "Edit2")->setText("lamp");
   control<QPushButton>(*form, "Button4")->click();

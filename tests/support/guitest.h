@@ -127,7 +127,12 @@ inline std::unique_ptr<TForm1> startedWindow(TForm1::Options options = quickOpti
   auto form = std::make_unique<TForm1>(std::move(options));
   form->show();
   if (!waitUntil([&] { return status(*form) == "Welcome to Trovadex!"; }))
-    throw std::runtime_error("the window did not reach its welcome: " + status(*form).toStdString());
+    throw std::runtime_error(
+        "the window did not reach its welcome: \"" + status(*form).toStdString() + "\", requested " +
+        std::to_string(timeSyncRequested) + ", synced " + std::to_string(timeSynced) + ", failed " +
+        std::to_string(timeSyncFailed) + ", shutting down " + std::to_string(shuttingDown) + ", sequencer " +
+        std::to_string(form->Timer3.isActive()) + ", time worker running " +
+        std::to_string(form->timeThread && form->timeThread->isRunning()));
   return form;
 }
 
