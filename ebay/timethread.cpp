@@ -14,12 +14,14 @@ void TtimeThread::run() {
         form.setStatusText("Please wait - synchronising time with eBay........");
       });
       if (const auto now = getOfficialTime()) {
-        // All at once on the window's thread: the sequencer, which greets the user as soon as it sees
-        // the time, must not see it before the remembered text is back, or the text would cover the
-        // greeting.
+        // All at once on the window's thread. The sequencer, which greets the user as soon as it sees the
+        // time, must not see it before the remembered text is back, or the text would cover the greeting;
+        // and a new synchronisation asked for once this one is done must not be taken for this one.
+        // A failure is reported, and the request ended, on the window's thread as well.
         runOnGui([&] {
           ebayNow = *now;
           timeSynced = true;
+          timeSyncRequested = false;
           form.Timer2.start();
           form.setStatusText(remembered);
         });
@@ -28,7 +30,6 @@ void TtimeThread::run() {
         timeSyncRequested = false;
         return;
       }
-      timeSyncRequested = false;
     }
     msleep(100);
   }

@@ -124,3 +124,25 @@ TEST(TimeSync, AFailedCallOfNoWorkInProgressChangesNothing) {
   EXPECT_FALSE(timeSyncFailed);
   EXPECT_TRUE(timeSynced);
 }
+
+TEST(TimeSync, ANewSynchronisationAskedForAsOneEndsIsNotLost) {
+  SandboxForTests sandbox;
+  auto form = startedWindow();
+  runFor(300ms);
+  const auto clockCalls = [&] {
+    int calls = 0;
+    for (const auto& r : sandbox->requests()) calls += r.header("X-EBAY-API-CALL-NAME") == "GeteBayOfficialTime";
+    return calls;
+  };
+  const int before = clockCalls();
+  form->setStatusText("Remembered");
+  bool asked = false;
+  // The ten-minute timer fires as the worker puts the remembered text back, the last thing it shows.
+  QObject::connect(form.get(), &TForm1::statusChanged, form.get(), [&](const QString& text) {
+    if (asked || text != "Remembered" || !timeSynced) return;
+    asked = true;
+    form->Timer6Timer();
+  });
+  form->Timer6Timer();
+  ASSERT_TRUE(waitUntil([&] { return asked && timeSynced && !timeSyncRequested && clockCalls() == before + 2; }));
+}
