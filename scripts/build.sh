@@ -1,11 +1,21 @@
 #!/usr/bin/env bash
-# Configures and builds Trovadex in build/<type> (Release by default), with ccache when present.
+# Configures and builds Trovadex, with ccache when present.
+#   build.sh [Release|Debug]        build/release or build/debug
+#   build.sh Debug address|thread   build/asan or build/tsan: the same under a sanitizer
+# Prints the build folder last.
 set -euo pipefail
 here="$(cd "$(dirname "$0")/.." && pwd)"
 type="${1:-Release}"
-dir="$here/build/$(echo "$type" | tr '[:upper:]' '[:lower:]')"
+sanitize="${2:-}"
+case "$sanitize" in
+  "") dir="$here/build/$(echo "$type" | tr '[:upper:]' '[:lower:]')" ;;
+  address) dir="$here/build/asan" ;;
+  thread) dir="$here/build/tsan" ;;
+  *) echo "unknown sanitizer $sanitize" >&2; exit 2 ;;
+esac
 launcher=()
 if command -v ccache >/dev/null; then launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache); fi
-cmake -S "$here" -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE="$type" "${launcher[@]}" >/dev/null
-cmake --build "$dir" -j "$(nproc)"
+cmake -S "$here" -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE="$type" -DTROVADEX_SANITIZE="$sanitize" \
+  -DTROVADEX_BENCHMARKS="$([ -z "$sanitize" ] && echo ON || echo OFF)" "${launcher[@]}" >/dev/null
+cmake --build "$dir" -j "$(nproc)" >&2
 echo "$dir"

@@ -1,9 +1,32 @@
 #!/usr/bin/env bash
-# Installs what Trovadex needs, builds it with its tests and runs every test, headless.
+# Installs what Trovadex needs, builds it and runs every test, headless:
+#   1. the whole suite (Debug);
+#   2. the whole suite under AddressSanitizer + UndefinedBehaviorSanitizer, leaks included;
+#   3. the threaded and window tests under ThreadSanitizer;
+#   4. each libFuzzer target for a bounded time (FUZZ_SECONDS, default 30).
+# --quick runs the first stage only.
 set -euo pipefail
 here="$(cd "$(dirname "$0")/.." && pwd)"
 "$here/scripts/install-deps.sh"
-build="$("$here/scripts/build.sh" Debug | tail -n 1)"
 export QT_QPA_PLATFORM=offscreen
-cd "$build"
-ctest --output-on-failure -j "$(nproc)" --timeout 300
+jobs="$(nproc)"
+
+stage() { echo; echo "=== $*"; }
+
+stage "tests"
+build="$("$here/scripts/build.sh" Debug | tail -n 1)"
+(cd "$build" && ctest --output-on-failure -j "$jobs" --timeout 300)
+[ "${1:-}" = "--quick" ] && exit 0
+
+stage "tests under AddressSanitizer and UndefinedBehaviorSanitizer"
+build="$("$here/scripts/build.sh" Debug address | tail -n 1)"
+(cd "$build" && ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
+  ctest --output-on-failure -j "$jobs" --timeout 600)
+
+stage "threaded and window tests under ThreadSanitizer"
+build="$("$here/scripts/build.sh" Debug thread | tail -n 1)"
+(cd "$build" && TSAN_OPTIONS="suppressions=$here/tests/sanitizers/tsan.supp ignore_noninstrumented_modules=1" \
+  ctest --output-on-failure -j "$jobs" --timeout 600 -L threads)
+
+stage "fuzzing"
+"$here/scripts/fuzz.sh" "${FUZZ_SECONDS:-30}"

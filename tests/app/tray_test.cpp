@@ -3,6 +3,7 @@
 #include <QSystemTrayIcon>
 #include <QTest>
 #include <gtest/gtest.h>
+#include <atomic>
 #include <thread>
 
 #include "app/guicall.h"
@@ -53,12 +54,12 @@ TEST(Tray, AWorkerBringsTheWindowBackThroughTheWindowsThread) {
   SandboxForTests sandbox;
   auto form = startedWindow();
   form->Button4Click();
-  bool done = false;
+  std::atomic<bool> done{false};
   std::thread worker([&] {
     runOnGui([&] { form->popup(); });
     done = true;
   });
-  ASSERT_TRUE(waitUntil([&] { return done; }));
+  ASSERT_TRUE(waitUntil([&] { return done.load(); }));
   worker.join();
   EXPECT_FALSE(hidden(*form));
   EXPECT_FALSE(popUpArmed);

@@ -138,6 +138,13 @@ TEST(SearchWorker, AnswersWithoutItemsOrWithBrokenItemsEndInAnOrderlyWay) {
   Captured captured;
   auto form = startedWindow();
   auto* grid = control<QTableWidget>(*form, "auctionList");
+  // The search does not read the answer's own timestamp.
+  for (Fault fault : {Fault::BadTimestamp, Fault::MissingTimestamp}) {
+    sandbox->setFault(fault);
+    search(*form, "camera");
+    ASSERT_TRUE(waitUntil([&] { return searchOver(*form); }));
+    EXPECT_EQ(status(*form), "There are 50 results - click an item and press the button ->");
+  }
   for (Fault fault : {Fault::Garbage, Fault::EbayError}) {
     sandbox->setFault(fault);
     search(*form, "camera");
@@ -280,4 +287,59 @@ TEST(SearchWorker, SearchNowPressedAsARunEndsIsAbsorbedWithoutGreyingTheHideButt
   EXPECT_EQ(searchCalls(*sandbox.sandbox), 1);
   EXPECT_FALSE(searchRequested);
   EXPECT_TRUE(hideButton->isEnabled());
+}
+
+TEST(SearchWorker, EveryListingTypeTimeWindowAndDescriptionChoice) {
+  SandboxForTests sandbox;
+  const SandboxTime now = std::chrono::sys_days{std::chrono::year{2026} / 12 / 1} + 9h;
+  sandbox->setClock(now);
+  auto form = startedWindow();
+  form->Timer2.stop(); // eBay's clock stands still, so the windows' edges are exact
+  auto* grid = control<QTableWidget>(*form, "auctionList");
+  const std::chrono::seconds windows[] = {1h, 24h - 1s, std::chrono::hours(24 * 300)}; // whole seconds, as sent
+  for (int listing = 0; listing < 3; ++listing)
+    for (int window = 0; window < 3; ++window)
+      for (bool description : {false, true}) {
+        const std::string words = description ? "worldwide" : "camera";
+        SCOPED_TRACE(words + " listing " + std::to_string(listing) + " window " + std::to_string(window));
+        control<QLineEdit>(*form, "Edit2")->setText(QString::fromStdString(words)); // the choices need words
+        control<TRadioGroup>(*form, "rdgbin")->findChildren<QRadioButton*>().at(listing)->click();
+        control<TRadioGroup>(*form, "rdgend")->findChildren<QRadioButton*>().at(window)->click();
+        control<QCheckBox>(*form, "cbxDescription")->setChecked(description);
+        ASSERT_EQ(control<TRadioGroup>(*form, "rdgend")->itemIndex(), window);
+        control<QPushButton>(*form, "Button4")->click();
+        ASSERT_TRUE(waitUntil([&] { return searchOver(*form); }));
+
+        // What eBay's page holds, from the sandbox's own catalogue, then the program's filters.
+        CatalogueQuery query;
+        query.words = words;
+        query.inDescription = description;
+        query.itemTypeFilter = listing == 0 ? "AuctionItemsOnly" : listing == 1 ? "FixedPricedItem" : "";
+        query.storesOnly = listing == 2;
+        query.order = listing == 1 ? "SortByListingDate" : "SortByEndDate";
+        if (listing == 0) {
+          query.endFrom = now + 45s;
+          query.endTo = now + windows[window];
+        }
+        const auto page = sandbox->catalogue().search(query, now);
+        QStringList expected;
+        for (std::size_t i = 0; i < page.size() && i < 61 && expected.size() < 50; ++i) {
+          if (listing != 0 && page[i]->startedAgo > windows[window]) continue;
+          if (listing != 2 && page[i]->listingType == "StoresFixedPrice") continue;
+          expected << QString::fromStdString(page[i]->itemId);
+        }
+        EXPECT_EQ(column(grid, 0), expected);
+        const bool flagSent = sandbox->requests().back().body.find("<SearchFlags>SearchInDescription</SearchFlags>") !=
+                              std::string::npos;
+        EXPECT_EQ(flagSent, description);
+      }
+}
+
+TEST(SearchWorker, ACloseWhileIdleEndsPromptly) {
+  SandboxForTests sandbox;
+  auto form = startedWindow();
+  const auto started = std::chrono::steady_clock::now();
+  form->close();
+  form->waitForThreads();
+  EXPECT_LT(std::chrono::steady_clock::now() - started, 1s); // the workers' 100 ms poll, not a time-out
 }

@@ -116,8 +116,12 @@ TEST(TimeSync, AFailedCallOfNoWorkInProgressChangesNothing) {
   sandbox->setFault(Fault::Http503);
   form->setStatusText("Untouched");
   std::string answer = "not yet";
-  std::thread worker([&] { answer = form->XMLRequest("<x/>", "GetSearchResults"); });
-  ASSERT_TRUE(waitUntil([&] { return answer != "not yet"; }));
+  std::atomic<bool> answered{false};
+  std::thread worker([&] {
+    answer = form->XMLRequest("<x/>", "GetSearchResults");
+    answered = true;
+  });
+  ASSERT_TRUE(waitUntil([&] { return answered.load(); }));
   worker.join();
   EXPECT_EQ(answer, "");
   EXPECT_EQ(status(*form), "Untouched");

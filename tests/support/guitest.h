@@ -7,6 +7,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTemporaryDir>
+#include <ostream>
 #include <stdexcept>
 #include <chrono>
 #include <functional>
@@ -24,6 +25,9 @@
 #include "search/radiogroup.h"
 #include "search/slots.h"
 #include "app/globals.h"
+
+// Readable failure messages for Qt's texts.
+inline void PrintTo(const QString& text, std::ostream* out) { *out << '"' << text.toStdString() << '"'; }
 
 // A control of the window, found by its name as a user of the window's object tree would.
 template <class Widget>
