@@ -13,12 +13,13 @@
 namespace {
 
 const char usage[] =
-    "Usage: trovadex-sandbox --ca-file PATH [--port N] [--port-file PATH] [--items N]\n"
+    "Usage: trovadex-sandbox --ca-file PATH [--port N] [--port-file PATH] [--items N] [--log-requests]\n"
     "\n"
     "Answers GeteBayOfficialTime and GetSearchResults as eBay's Trading API did, over HTTPS on 127.0.0.1.\n"
     "It makes its own CA at start and writes it to --ca-file; give that file to Trovadex as TROVADEX_CA_FILE.\n"
     "The account it accepts comes from TROVADEX_DEV_ID, TROVADEX_APP_ID, TROVADEX_CERT_ID and\n"
-    "TROVADEX_AUTH_TOKEN, the same variables Trovadex reads.\n"
+    "TROVADEX_AUTH_TOKEN, the same variables Trovadex reads. --log-requests prints a line per request:\n"
+    "\"request CALLNAME MILLISECONDS-SINCE-THE-EPOCH\".\n"
     "\n"
     "Commands on standard input:\n"
     "  fault NAME [CALL]   switch a fault on, for every call or one call name; 'fault none' ends it\n"
@@ -66,6 +67,7 @@ void handleCommands(Sandbox& sandbox) {
 
 int main(int argc, char** argv) {
   std::string caFile, portFile;
+  bool logRequests = false;
   unsigned long port = 0, catalogueSize = 3000;
   for (int i = 1; i < argc; ++i) {
     const std::string option = argv[i];
@@ -73,6 +75,10 @@ int main(int argc, char** argv) {
     if (option == "--help" || option == "-h") {
       std::fputs(usage, stdout);
       return 0;
+    }
+    if (option == "--log-requests") {
+      logRequests = true;
+      continue;
     }
     if (!value) {
       std::fputs(usage, stderr);
@@ -110,6 +116,14 @@ int main(int argc, char** argv) {
                                required("TROVADEX_CERT_ID"), required("TROVADEX_AUTH_TOKEN")};
   try {
     Sandbox sandbox(account, caFile, static_cast<std::uint16_t>(port), catalogueSize);
+    if (logRequests)
+      sandbox.onRequest([](const std::string& callName) {
+        const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(
+                            std::chrono::system_clock::now().time_since_epoch())
+                            .count();
+        std::printf("request %s %lld\n", callName.c_str(), static_cast<long long>(ms));
+        std::fflush(stdout);
+      });
     if (!portFile.empty()) {
       const std::string temporary = portFile + ".part";
       if (FILE* f = std::fopen(temporary.c_str(), "w")) {

@@ -87,6 +87,11 @@ std::vector<HttpRequest> Sandbox::requests() const {
   return received;
 }
 
+void Sandbox::onRequest(std::function<void(const std::string&)> o) {
+  std::lock_guard guard(lock);
+  observer = std::move(o);
+}
+
 void Sandbox::clearRequests() {
   std::lock_guard guard(lock);
   received.clear();
@@ -101,6 +106,7 @@ HttpReply Sandbox::answer(const HttpRequest& request) {
     received.push_back(request);
     active = fault;
     const std::string callName = request.header("X-EBAY-API-CALL-NAME").value_or("");
+    if (observer) observer(callName);
     for (const auto& [name, callFault] : callFaults)
       if (name == callName) active = callFault;
     interval = slowInterval;

@@ -2,6 +2,7 @@
 // A local stand-in for eBay's Trading API over HTTPS on 127.0.0.1, with faults to switch on and off.
 #include <chrono>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -52,6 +53,8 @@ public:
 
   const Catalogue& catalogue() const { return items; }
   std::vector<HttpRequest> requests() const;
+  // Called for every request as it arrives, with its call name, on a server thread.
+  void onRequest(std::function<void(const std::string& callName)> observer);
   void clearRequests();
 
 private:
@@ -67,5 +70,6 @@ private:
   std::optional<SandboxTime> fixedClock;
   std::chrono::seconds clockShift{0};
   std::vector<HttpRequest> received;
+  std::function<void(const std::string&)> observer;
   std::unique_ptr<HttpsServer> server;
 };

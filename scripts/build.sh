@@ -16,6 +16,7 @@ esac
 launcher=()
 if command -v ccache >/dev/null; then launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache); fi
 cmake -S "$here" -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE="$type" -DTROVADEX_SANITIZE="$sanitize" \
-  -DTROVADEX_BENCHMARKS="$([ -z "$sanitize" ] && echo ON || echo OFF)" "${launcher[@]}" >/dev/null
+  -DTROVADEX_BENCHMARKS="$([ -z "$sanitize" ] && [ "$type" = Release ] && echo ON || echo OFF)" \
+  -DTROVADEX_TESTS="$([ "$type" = Release ] && echo OFF || echo ON)" "${launcher[@]}" >/dev/null
 cmake --build "$dir" -j "$(nproc)" >&2
 echo "$dir"

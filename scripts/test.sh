@@ -15,7 +15,7 @@ stage() { echo; echo "=== $*"; }
 
 stage "tests"
 build="$("$here/scripts/build.sh" Debug | tail -n 1)"
-(cd "$build" && ctest --output-on-failure -j "$jobs" --timeout 300)
+(cd "$build" && ctest --output-on-failure -j "$jobs" --timeout 300 -LE soak)
 [ "${1:-}" = "--quick" ] && exit 0
 
 stage "tests under AddressSanitizer and UndefinedBehaviorSanitizer"

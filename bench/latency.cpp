@@ -1,0 +1,76 @@
+// Inside one process, against the sandbox over TLS on loopback: "Search Now" to a filled grid, next to its
+// floor (the worker's poll plus one loopback HTTPS call), and the close to the end of the threads, idle and
+// while a request hangs.
+#include <QApplication>
+#include <QElapsedTimer>
+#include <algorithm>
+#include <cstdio>
+#include <curl/curl.h>
+#include <vector>
+
+#include "ebay/datetime.h"
+#include "ebay/searchrequest.h"
+#include "support/guitest.h"
+
+namespace {
+double median(std::vector<double> values) {
+  std::sort(values.begin(), values.end());
+  return values[values.size() / 2];
+}
+double closeMs(TForm1& form) {
+  QElapsedTimer clock;
+  clock.start();
+  form.close();
+  form.waitForThreads();
+  return static_cast<double>(clock.nsecsElapsed()) / 1e6;
+}
+} // namespace
+
+int main(int argc, char** argv) {
+  curl_global_init(CURL_GLOBAL_DEFAULT);
+  qputenv("QT_QPA_PLATFORM", "offscreen");
+  QApplication app(argc, argv);
+  QApplication::setQuitOnLastWindowClosed(false);
+  const int rounds = 21;
+  {
+    SandboxForTests sandbox;
+    auto form = startedWindow();
+    std::vector<double> search, call;
+    for (int i = 0; i < rounds; ++i) {
+      control<QLineEdit>(*form, "Edit2")->setText(i % 2 ? "camera" : "watch");
+      QElapsedTimer clock;
+      clock.start();
+      control<QPushButton>(*form, "Button4")->click();
+      waitUntil([&] { return status(*form).startsWith("There are") && !searchRequested; });
+      search.push_back(static_cast<double>(clock.nsecsElapsed()) / 1e6);
+      runFor(std::chrono::milliseconds(37)); // a different phase of the worker's poll each time
+    }
+    const TradingAccount account{sandbox->endpoint(), sandbox.account.devId, sandbox.account.appId,
+                                 sandbox.account.certId, "0", sandbox.folder.filePath("ca.pem").toStdString()};
+    const std::string body = searchRequest({"camera", 0, 2, false}, sandbox.account.authToken, "US", ebayNow);
+    for (int i = 0; i < rounds; ++i) {
+      QElapsedTimer clock;
+      clock.start();
+      postTradingCall(account, "GetSearchResults", body);
+      call.push_back(static_cast<double>(clock.nsecsElapsed()) / 1e6);
+    }
+    std::printf("search_now_to_filled_grid_ms %.1f\nloopback_https_call_ms %.1f\nworker_poll_mean_wait_ms 50\n",
+                median(search), median(call));
+    std::printf("close_idle_ms %.1f\n", closeMs(*form));
+  }
+  {
+    SandboxForTests sandbox;
+    sandbox->setFault(Fault::Hang, "GetSearchResults");
+    TForm1::Options options; // the real time-outs
+    auto form = startedWindow(options);
+    control<QLineEdit>(*form, "Edit2")->setText("camera");
+    control<QPushButton>(*form, "Button4")->click();
+    waitUntil([&] {
+      const auto requests = sandbox->requests();
+      return !requests.empty() && requests.back().header("X-EBAY-API-CALL-NAME") == "GetSearchResults";
+    });
+    std::printf("close_during_hung_request_ms %.1f\n", closeMs(*form));
+  }
+  curl_global_cleanup();
+  return 0;
+}

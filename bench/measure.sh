@@ -1,0 +1,74 @@
+#!/usr/bin/env bash
+# Measures Trovadex side by side with its floors, in one run, and prints the figures:
+#   launch to window shown and to the first GeteBayOfficialTime at the sandbox, against a minimal Qt window;
+#   "Search Now" to a filled grid against the worker's poll plus one loopback HTTPS call;
+#   idle CPU and resident memory over IDLE_SECONDS (default 60) against the minimal window;
+#   close to the end of the threads, idle and during a hung request;
+#   cutting and row building for 61 and 10,000 items against one find pass.
+# Needs a Release build (made here) and Xvfb (installed by install-deps.sh).
+set -euo pipefail
+here="$(cd "$(dirname "$0")/.." && pwd)"
+"$here/scripts/install-deps.sh"
+build="$("$here/scripts/build.sh" Release | tail -n 1)"
+bin="$build/bin"
+runs="${RUNS:-5}"
+idle="${IDLE_SECONDS:-60}"
+work="$(mktemp -d)"
+cleanup() {
+  [ -n "${sandbox:-}" ] && kill "$sandbox" 2>/dev/null
+  [ -n "${xvfb:-}" ] && kill "$xvfb" 2>/dev/null
+  rm -rf "$work"
+}
+trap cleanup EXIT
+
+export DISPLAY=:77
+Xvfb "$DISPLAY" -screen 0 1024x768x24 -nolisten tcp >/dev/null 2>&1 &
+xvfb=$!
+sleep 1
+unset QT_QPA_PLATFORM
+
+keys() { head -c 15 /dev/urandom | od -An -tx1 | tr -d ' \n' | tr 'a-f' 'A-F'; }
+TROVADEX_DEV_ID="$(keys)" TROVADEX_APP_ID="$(keys)" TROVADEX_CERT_ID="$(keys)"
+TROVADEX_AUTH_TOKEN="$(head -c 654 /dev/urandom | base64 -w 0)"
+export TROVADEX_DEV_ID TROVADEX_APP_ID TROVADEX_CERT_ID TROVADEX_AUTH_TOKEN
+"$bin/trovadex-sandbox" --ca-file "$work/ca.pem" --port-file "$work/port" --log-requests </dev/null >"$work/requests" &
+sandbox=$!
+for _ in $(seq 100); do [ -s "$work/port" ] && break; sleep 0.1; done
+export TROVADEX_API_ENDPOINT="https://127.0.0.1:$(cat "$work/port")/ws/api.dll" TROVADEX_CA_FILE="$work/ca.pem"
+export TROVADEX_CONFIG="$work/none.conf"
+
+median() { sort -n | awk '{a[NR]=$1} END {print a[int((NR+1)/2)]}'; }
+field() { awk -v k="$1" '$1 == k {print $2}'; }
+
+: >"$work/shown.trovadex"; : >"$work/shown.minimal"; : >"$work/clock"
+for _ in $(seq "$runs"); do
+  : >"$work/requests"
+  out="$("$bin/bench_firstpaint" "$bin/trovadex")"
+  echo "$out" | field launch_to_shown_ms >>"$work/shown.trovadex"
+  started="$(echo "$out" | field started_ms)"
+  first="$(awk '$2 == "GeteBayOfficialTime" {print $3; exit}' "$work/requests")"
+  [ -n "$first" ] && echo $((first - started)) >>"$work/clock"
+  "$bin/bench_firstpaint" "$bin/bench_minimalwindow" | field launch_to_shown_ms >>"$work/shown.minimal"
+done
+shownT="$(median <"$work/shown.trovadex")"; shownM="$(median <"$work/shown.minimal")"; clock="$(median <"$work/clock")"
+
+idleT="$("$bin/bench_firstpaint" --idle "$idle" "$bin/trovadex")"
+idleM="$("$bin/bench_firstpaint" --idle "$idle" "$bin/bench_minimalwindow")"
+latency="$(QT_QPA_PLATFORM=offscreen "$bin/bench_latency" 2>/dev/null)"
+
+echo "Trovadex performance, $(date -u +%Y-%m-%d), $(nproc) cores, medians of $runs runs"
+printf '%-52s %10s %10s %8s\n' "figure" "Trovadex" "floor" "ratio"
+ratio() { awk -v a="$1" -v b="$2" 'BEGIN { printf "%.2f", a / b }'; }
+printf '%-52s %8s ms %7s ms %8s\n' "launch to window shown (minimal Qt window)" "$shownT" "$shownM" "$(ratio "$shownT" "$shownM")"
+printf '%-52s %8s ms %7s ms %8s\n' "launch to first GeteBayOfficialTime at the sandbox" "$clock" "$shownM" "$(ratio "$clock" "$shownM")"
+s="$(echo "$latency" | field search_now_to_filled_grid_ms)"; c="$(echo "$latency" | field loopback_https_call_ms)"
+floor="$(awk -v c="$c" 'BEGIN { print c + 50 }')"
+printf '%-52s %8s ms %7s ms %8s\n' "Search Now to filled grid (50 ms mean poll + call)" "$s" "$floor" "$(ratio "$s" "$floor")"
+printf '%-52s %8s %%  %7s %%\n' "idle CPU over ${idle} s" "$(echo "$idleT" | field idle_cpu_percent)" "$(echo "$idleM" | field idle_cpu_percent)"
+printf '%-52s %7s KiB %6s KiB %7s\n' "idle resident memory" "$(echo "$idleT" | field idle_resident_kib)" \
+  "$(echo "$idleM" | field idle_resident_kib)" \
+  "$(ratio "$(echo "$idleT" | field idle_resident_kib)" "$(echo "$idleM" | field idle_resident_kib)")"
+printf '%-52s %8s ms\n' "close to threads ended, idle" "$(echo "$latency" | field close_idle_ms)"
+printf '%-52s %8s ms\n' "close to threads ended, during a hung request" "$(echo "$latency" | field close_during_hung_request_ms)"
+echo
+"$bin/bench_cutting" --benchmark_repetitions=3 --benchmark_report_aggregates_only=true 2>/dev/null | grep -E 'Benchmark|_median'
