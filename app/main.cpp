@@ -399,6 +399,8 @@ void TForm1::FormShow() {
   zibThread->start();
   zibThreadStarted = true;
   Timer3.start();
+  // The first tick at once rather than a period later: eBay's time is asked for as the window appears.
+  QTimer::singleShot(0, this, &TForm1::Timer3Timer);
   selectedSlot = 1;
   showresults();
 }

@@ -39,6 +39,8 @@ TEST(Lifecycle, StartsLockedAndReachesWelcomeWithOneSearchWorker) {
   EXPECT_TRUE(timeThreadStarted);
   EXPECT_EQ(form.rdgbin->itemCaption(2), "eBay Stores");
   form.show();
+  QCoreApplication::processEvents(); // the sequencer's first tick runs as the window appears
+  EXPECT_TRUE(timeSyncRequested || timeSynced);
   ASSERT_TRUE(waitUntil([&] { return welcomed(form); }));
   EXPECT_TRUE(timeSynced);
   EXPECT_FALSE(form.Timer3.isActive());
