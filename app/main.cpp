@@ -17,7 +17,6 @@
 #include <QStandardPaths>
 #include <QTableWidget>
 #include <QTextEdit>
-#include <QVBoxLayout>
 #include <cstdio>
 
 #include "app/clickable.h"

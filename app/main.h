@@ -104,10 +104,8 @@ public:
   void Button2Click();
 
   const Settings& settings() const { return config; }
-  QString programFolder() const { return folder; }
   std::string statusText() const;
   void setStatusText(const std::string& text);
-  const TransportOptions& transportOptions() const { return transport; }
 
   // The search worker's failure step and its completion, on this thread.
   void reportSearchFailure();
