@@ -97,10 +97,15 @@ std::optional<std::string> amountText(std::string_view price) {
   double value = 0;
   const auto [end, error] = std::from_chars(price.data(), price.data() + price.size(), value);
   if (error != std::errc() || end != price.data() + price.size() || !std::isfinite(value)) return std::nullopt;
-  // Eight significant digits first, then two decimals.
+  // Eight significant digits first, then two decimals. A number with more than eight digits before the point
+  // cannot be shown that way and is written in scientific form instead ("1.2345679E+08"), never cut short.
   char text[64];
   std::snprintf(text, sizeof text, "%.7e", value);
   std::from_chars(text, text + std::char_traits<char>::length(text), value);
+  if (std::fabs(value) >= 1e8) {
+    std::snprintf(text, sizeof text, "%.7E", value);
+    return std::string(text);
+  }
   std::snprintf(text, sizeof text, "%.2f", value);
   return std::string(text);
 }

@@ -32,7 +32,8 @@ std::string decodeentities(std::string_view text);
 // currencyCode only, falling back to the converted prices when both are missing.
 void cutAnswer(std::string_view answer, const std::string& currencyCode, std::vector<TSearchResults>& out);
 
-// A price text as shown: read with a point whatever the locale, two decimals ("12.5" gives "12.50").
+// A price text as shown: read with a point whatever the locale, eight significant digits and two decimals
+// ("12.5" gives "12.50"); beyond eight digits before the point, scientific ("1.2345679E+08").
 std::optional<std::string> amountText(std::string_view price);
 
 // A span in days as "2d 3h 5s": parts left out when zero, a negative part below one day shown by its

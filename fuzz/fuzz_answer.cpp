@@ -1,5 +1,5 @@
 // Any answer text cut into records and rows: no crash, no undefined behaviour, at most 50 rows, and every
-// price cell either empty, "------" or "$" followed by a number with two decimals.
+// price cell empty, "------" or a whole amount.
 #include <cstdint>
 #include <cstdlib>
 #include <string_view>
@@ -8,11 +8,14 @@
 #include "ebay/searchresults.h"
 
 namespace {
+// Empty, "------", or "$" and the amount: two decimals, or scientific beyond eight digits before the point.
 bool shownPrice(const std::string& text) {
   if (text.empty() || text == "------") return true;
   if (text[0] != '$' || text.size() < 5) return false;
   const auto point = text.find('.');
-  return point != std::string::npos && point + 3 == text.size();
+  if (point == std::string::npos) return false;
+  if (text.find('E') != std::string::npos) return text.size() - point == 8 + 4 || text.size() - point == 8 + 5;
+  return point + 3 == text.size();
 }
 } // namespace
 

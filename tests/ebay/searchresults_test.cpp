@@ -247,8 +247,12 @@ TEST(SpanText, DaysHoursMinutesSeconds) {
 }
 
 TEST(AmountText, ReadWithAPointWhateverTheLocale) {
-  const std::pair<const char*, const char*> cases[] = {{"12.5", "12.50"}, {"3", "3.00"},     {"339.9", "339.90"},
-                                                       {"0.005", "0.01"}, {"8.76", "8.76"}, {"123456789", "123456790.00"}};
+  const std::pair<std::string, std::string> cases[] = {
+      {"12.5", "12.50"},       {"3", "3.00"},       {"339.9", "339.90"},
+      {"0.005", "0.01"},       {"8.76", "8.76"},    {"99999999", "99999999.00"},
+      {"123456789", "1.2345679E+08"},               {"99999999.999", "1.0000000E+08"},
+      {std::string(88, '3'), "3.3333333E+87"},      {"-2.5", "-2.50"},
+  };
   for (const auto& [price, shown] : cases) EXPECT_EQ(amountText(price), shown) << price;
   for (const char* bad : {"", "abc", "1,5", "12.5x", " 12", "nan", "inf"}) EXPECT_FALSE(amountText(bad)) << bad;
 }
