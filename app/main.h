@@ -107,7 +107,7 @@ public:
   std::string statusText() const;
   void setStatusText(const std::string& text);
 
-  // The search worker's failure step and its completion, on this thread.
+  // A failed clock or search call reported to the user, on this thread: status text and the work's flags.
   void reportSearchFailure();
   void reportTimeSyncFailure();
 

@@ -33,12 +33,9 @@ void TsearchThread::run() {
         endedByTransport = runsearch();
         runOnGui([this] { form.enablesearchoptions(); });
       } catch (...) {
-        // Never left in the searching state: the options and the hide button come back.
+        // Never left in the searching state: the options come back here, the hide button just below.
         reportSearchError(form, "after trying search");
-        runOnGui([this] {
-          form.enablesearchoptions();
-          form.Button3->setEnabled(true);
-        });
+        runOnGui([this] { form.enablesearchoptions(); });
       }
       // A failed call has ended the request already: a "Search Now" pressed since is a new one and stays.
       // Otherwise the request ends here, on the window's thread together with the hide button, so that a
