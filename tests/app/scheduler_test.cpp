@@ -107,9 +107,7 @@ TEST(Scheduler, APressWhileASearchRunsAsksForNoSecondSearch) {
   form->Timer1Timer();
   ASSERT_TRUE(waitUntil([&] { return !searchRequested; }));
   runFor(300ms);
-  int searches = 0;
-  for (const auto& request : sandbox->requests()) searches += request.header("X-EBAY-API-CALL-NAME") == "GetSearchResults";
-  EXPECT_EQ(searches, 1);
+  EXPECT_EQ(sandbox.callsReceived("GetSearchResults"), 1);
 }
 
 TEST(Scheduler, TheClockAdvancesEachSecondAndIsFetchedAgainEveryTenMinutes) {

@@ -234,14 +234,6 @@ TEST(SearchWorker, ACloseDuringASearchEndsTheProgramPromptly) {
   EXPECT_TRUE(form->searchThread->isFinished());
 }
 
-namespace {
-int searchCalls(Sandbox& sandbox) {
-  int calls = 0;
-  for (const auto& request : sandbox.requests()) calls += request.header("X-EBAY-API-CALL-NAME") == "GetSearchResults";
-  return calls;
-}
-} // namespace
-
 TEST(SearchWorker, SearchNowPressedJustAfterAFailedCallIsNotLost) {
   SandboxForTests sandbox;
   auto form = startedWindow();
@@ -253,7 +245,7 @@ TEST(SearchWorker, SearchNowPressedJustAfterAFailedCallIsNotLost) {
     QTimer::singleShot(0, form.get(), [&] { form->Button3Click(); });
   });
   search(*form, "camera");
-  ASSERT_TRUE(waitUntil([&] { return searchCalls(*sandbox.sandbox) == 2 && searchOver(*form); }));
+  ASSERT_TRUE(waitUntil([&] { return sandbox.callsReceived("GetSearchResults") == 2 && searchOver(*form); }));
   EXPECT_EQ(status(*form), "There are 50 results - click an item and press the button ->");
 }
 
@@ -284,7 +276,7 @@ TEST(SearchWorker, SearchNowPressedAsARunEndsIsAbsorbedWithoutGreyingTheHideButt
   search(*form, "camera");
   ASSERT_TRUE(waitUntil([&] { return pressed && !searchRequested; }));
   runFor(300ms);
-  EXPECT_EQ(searchCalls(*sandbox.sandbox), 1);
+  EXPECT_EQ(sandbox.callsReceived("GetSearchResults"), 1);
   EXPECT_FALSE(searchRequested);
   EXPECT_TRUE(hideButton->isEnabled());
 }

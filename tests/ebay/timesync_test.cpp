@@ -96,8 +96,11 @@ TEST(TimeSync, FailuresBelongToTheWorkThatMadeTheCall) {
   // The clock call hangs while a search fails: the search is told, the clock is not marked failed.
   sandbox->setFault(Fault::Hang, "GeteBayOfficialTime");
   sandbox->setFault(Fault::Http500, "GetSearchResults");
+  const int clockCalls = sandbox.callsReceived("GeteBayOfficialTime");
   form->Timer6Timer();
-  ASSERT_TRUE(waitUntil([&] { return status(*form) == pleaseWait; }));
+  // Only once the clock call has arrived, and met its hang, may the fault go away.
+  ASSERT_TRUE(waitUntil([&] { return sandbox.callsReceived("GeteBayOfficialTime") == clockCalls + 1; }));
+  EXPECT_EQ(status(*form), pleaseWait);
   control<QLineEdit>(*form, "Edit2")->setText("camera");
   timeSynced = true; // the search may start while the new time is on its way
   control<QPushButton>(*form, "Button4")->click();
@@ -133,11 +136,7 @@ TEST(TimeSync, ANewSynchronisationAskedForAsOneEndsIsNotLost) {
   SandboxForTests sandbox;
   auto form = startedWindow();
   runFor(300ms);
-  const auto clockCalls = [&] {
-    int calls = 0;
-    for (const auto& r : sandbox->requests()) calls += r.header("X-EBAY-API-CALL-NAME") == "GeteBayOfficialTime";
-    return calls;
-  };
+  const auto clockCalls = [&] { return sandbox.callsReceived("GeteBayOfficialTime"); };
   const int before = clockCalls();
   form->setStatusText("Remembered");
   bool asked = false;

@@ -91,6 +91,12 @@ struct SandboxForTests {
     qputenv("TROVADEX_AUTH_TOKEN", QByteArray::fromStdString(account.authToken));
   }
   Sandbox* operator->() { return sandbox.get(); }
+  // How many calls of that name have reached the sandbox; a fault set for the call was applied on arrival.
+  int callsReceived(const std::string& callName) const {
+    int calls = 0;
+    for (const auto& request : sandbox->requests()) calls += request.header("X-EBAY-API-CALL-NAME") == callName;
+    return calls;
+  }
 };
 
 // The program's globals as a fresh start leaves them, so tests can share one process.
