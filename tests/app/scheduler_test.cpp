@@ -8,6 +8,7 @@
 #include <QTest>
 #include <gtest/gtest.h>
 
+#include "app/countdown.h"
 #include "ebay/datetime.h"
 #include "support/guitest.h"
 
@@ -71,8 +72,11 @@ TEST(Scheduler, TheTickThatReachesZeroRestartsTheCountdownAndSearches) {
   ASSERT_TRUE(searchRequested);
   EXPECT_EQ(countdown.text(), "Next search in: 0s");
   ASSERT_TRUE(waitUntil([&] { return !searchRequested; }));
+  // Once it ends the label moves again. The real timer may have ticked too while the search ran.
   form->Timer1Timer();
-  EXPECT_EQ(countdown.text(), "Next search in: 59m 58s");
+  EXPECT_LE(secondsToNextSearch, 3598);
+  EXPECT_EQ(countdown.text(), QString::fromStdString(countdownText(secondsToNextSearch)));
+  EXPECT_TRUE(countdown.text().startsWith("Next search in: 59m 5"));
   EXPECT_TRUE(status(*form).startsWith("There are"));
 }
 
