@@ -2,6 +2,7 @@
 #include <QFrame>
 #include <QLineEdit>
 #include <QPushButton>
+#include <functional>
 #include <gtest/gtest.h>
 
 #include "support/guitest.h"
@@ -9,8 +10,8 @@
 using namespace std::chrono_literals;
 
 namespace {
-// How often the upper picture came or went during a while.
-int flipsDuring(const TForm1& form, std::chrono::milliseconds time) {
+// How often the upper picture came or went, until `over` holds or the time is up.
+int flipsUntil(const TForm1& form, const std::function<bool()>& over, std::chrono::milliseconds time) {
   const QFrame* upper = control<QFrame>(form, "zib2");
   bool last = upper->isVisible();
   int flips = 0;
@@ -20,10 +21,13 @@ int flipsDuring(const TForm1& form, std::chrono::milliseconds time) {
           last = !last;
           ++flips;
         }
-        return false;
+        return over();
       },
       time);
   return flips;
+}
+int flipsDuring(const TForm1& form, std::chrono::milliseconds time) {
+  return flipsUntil(form, [] { return false; }, time);
 }
 } // namespace
 
@@ -44,9 +48,10 @@ TEST(Mascot, FlapsWhileASearchIsRequestedAndStopsAfter) {
 TEST(Mascot, FlapsAfterExitUntilTheCloseBeginsAndNeverAfter) {
   SandboxForTests sandbox;
   auto form = startedWindow();
+  form->tmrShutdown.start(); // a whole second until the close, whatever the timer's phase was
   form->Exit1Click();
-  EXPECT_GE(flipsDuring(*form, 500ms), 1);
-  ASSERT_TRUE(waitUntil([&] { return closing.load(); }, 3s));
+  EXPECT_GE(flipsUntil(*form, [] { return closing.load(); }, 3s), 1);
+  ASSERT_TRUE(closing);
   EXPECT_EQ(flipsDuring(*form, 500ms), 0);
 }
 

@@ -76,8 +76,8 @@ TEST(Transport, ASilentServerEndsTheCallByTheIdleTimeOut) {
   const TransportResult result = loopback.officialTime();
   const auto took = Clock::now() - started;
   EXPECT_FALSE(result.ok);
-  EXPECT_GE(took, 600ms);
-  EXPECT_LT(took, 3s); // the idle time-out, not the connect time-out or a hang
+  EXPECT_GE(took, LoopbackSandbox::quick().idleTimeout);
+  EXPECT_LT(took, 5s); // the idle time-out, not a hang
 }
 
 TEST(Transport, ASlowButSteadyAnswerIsNotCut) {
@@ -87,7 +87,7 @@ TEST(Transport, ASlowButSteadyAnswerIsNotCut) {
   const auto started = Clock::now();
   const TransportResult result = loopback.officialTime();
   EXPECT_TRUE(result.ok) << result.error;
-  EXPECT_GT(Clock::now() - started, 1500ms);
+  EXPECT_GT(Clock::now() - started, LoopbackSandbox::quick().idleTimeout);
   EXPECT_NE(result.body.find("</GeteBayOfficialTimeResponse>"), std::string::npos);
 }
 

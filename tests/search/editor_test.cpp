@@ -144,8 +144,10 @@ TEST(Editor, SearchNowAndEnterNeedWordsAndEbaysTime) {
   EXPECT_FALSE(editor.hide->isEnabled());
   ASSERT_FALSE(log.texts.empty());
   EXPECT_EQ(log.texts.front(), "Connecting to eBay.......");
-  // While it runs, Enter does nothing; the box is locked by the worker.
-  ASSERT_TRUE(waitUntil([&] { return !editor.box->isEnabled(); }));
+  // While it runs, Enter does nothing; the box is locked by the worker. Once the call is out, the worker
+  // has nothing left to show until it ends.
+  ASSERT_TRUE(waitUntil([&] { return sandbox.callsReceived("GetSearchResults") == 1; }));
+  EXPECT_FALSE(editor.box->isEnabled());
   EXPECT_TRUE(editor.optionsDisabled());
   const auto shown = log.texts.size();
   form->Edit2KeyDown(13);

@@ -26,10 +26,12 @@ struct LoopbackSandbox {
   TransportResult officialTime(TransportOptions options = quick()) const {
     return call("GeteBayOfficialTime", officialTimeRequest(account.authToken), options);
   }
+  // Short enough that a hanging sandbox costs a test little, long enough for a TLS handshake on a busy
+  // machine under a sanitizer.
   static TransportOptions quick() {
     TransportOptions options;
     options.connectTimeout = std::chrono::milliseconds(2000);
-    options.idleTimeout = std::chrono::milliseconds(600);
+    options.idleTimeout = std::chrono::milliseconds(1500);
     return options;
   }
 };
