@@ -83,7 +83,7 @@ TEST(Transport, ASilentServerEndsTheCallByTheIdleTimeOut) {
 TEST(Transport, ASlowButSteadyAnswerIsNotCut) {
   LoopbackSandbox loopback;
   loopback.sandbox->setFault(Fault::Slow);
-  loopback.sandbox->setSlowPace(150ms, 16); // each gap well under the idle time-out, the whole well over it
+  loopback.sandbox->setSlowPace(250ms, 16); // each gap well under the idle time-out, the whole well over it
   const auto started = Clock::now();
   const TransportResult result = loopback.officialTime();
   EXPECT_TRUE(result.ok) << result.error;

@@ -22,6 +22,7 @@
 #include "ebay/timethread.h"
 #include "app/main.h"
 #include "sandbox/sandbox.h"
+#include "support/sandboxfixture.h"
 #include "search/radiogroup.h"
 #include "search/slots.h"
 #include "app/globals.h"
@@ -123,11 +124,10 @@ struct StatusLog {
   ~StatusLog() { QObject::disconnect(connection); }
 };
 
-// Short time-outs, so a hanging server costs a test a second, not sixteen.
+// Short time-outs, so a hanging server costs a test seconds, not sixteen.
 inline TForm1::Options quickOptions() {
   TForm1::Options options;
-  options.transport.connectTimeout = std::chrono::milliseconds(2000);
-  options.transport.idleTimeout = std::chrono::milliseconds(1500);
+  options.transport = LoopbackSandbox::quick();
   return options;
 }
 

@@ -27,11 +27,11 @@ struct LoopbackSandbox {
     return call("GeteBayOfficialTime", officialTimeRequest(account.authToken), options);
   }
   // Short enough that a hanging sandbox costs a test little, long enough for a TLS handshake on a busy
-  // machine under a sanitizer.
+  // machine under a sanitizer (at six tests at once on two cores it took over 1.5 s).
   static TransportOptions quick() {
     TransportOptions options;
     options.connectTimeout = std::chrono::milliseconds(2000);
-    options.idleTimeout = std::chrono::milliseconds(1500);
+    options.idleTimeout = std::chrono::milliseconds(3000);
     return options;
   }
 };
