@@ -40,6 +40,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     else if (inQuery && reader.isCharacters()) query += reader.text();
   }
   if (reader.hasError()) std::abort();
-  if (query != QString::fromStdString(choices.words)) std::abort();
+  // Against the typed words themselves: read back from UTF-8, a leading U+FEFF would be taken for a byte-order
+  // mark and dropped a second time.
+  if (query != words) std::abort();
   return 0;
 }

@@ -3,7 +3,7 @@
 #   1. the whole suite (Debug);
 #   2. the whole suite under AddressSanitizer + UndefinedBehaviorSanitizer, leaks included;
 #   3. the threaded and window tests under ThreadSanitizer;
-#   4. each libFuzzer target for a bounded time (FUZZ_SECONDS, default 30).
+#   4. each libFuzzer target over its seeds and a fixed, seeded run of inputs (scripts/fuzz.sh).
 # --quick runs the first stage only.
 set -euo pipefail
 here="$(cd "$(dirname "$0")/.." && pwd)"
@@ -29,4 +29,4 @@ build="$("$here/scripts/build.sh" Debug thread | tail -n 1)"
   ctest --output-on-failure -j "$jobs" --timeout 600 -L threads)
 
 stage "fuzzing"
-"$here/scripts/fuzz.sh" "${FUZZ_SECONDS:-30}"
+"$here/scripts/fuzz.sh"
