@@ -2,7 +2,6 @@
 
 #include <charconv>
 #include <cmath>
-#include <cstdio>
 
 #include "ebay/datetime.h"
 #include "ebay/searchrequest.h"
@@ -99,15 +98,18 @@ std::optional<std::string> amountText(std::string_view price) {
   if (error != std::errc() || end != price.data() + price.size() || !std::isfinite(value)) return std::nullopt;
   // Eight significant digits first, then two decimals. A number with more than eight digits before the point
   // cannot be shown that way and is written in scientific form instead ("1.2345679E+08"), never cut short.
-  char text[64];
-  std::snprintf(text, sizeof text, "%.7e", value);
-  std::from_chars(text, text + std::char_traits<char>::length(text), value);
+  // to_chars and from_chars know no locale: a point, whatever the desktop's decimal sign.
+  char text[400];
+  auto written = std::to_chars(text, text + sizeof text, value, std::chars_format::scientific, 7);
+  std::from_chars(text, written.ptr, value);
   if (std::fabs(value) >= 1e8) {
-    std::snprintf(text, sizeof text, "%.7E", value);
-    return std::string(text);
+    written = std::to_chars(text, text + sizeof text, value, std::chars_format::scientific, 7);
+    std::string scientific(text, written.ptr);
+    for (char& c : scientific) c = c == 'e' ? 'E' : c;
+    return scientific;
   }
-  std::snprintf(text, sizeof text, "%.2f", value);
-  return std::string(text);
+  written = std::to_chars(text, text + sizeof text, value, std::chars_format::fixed, 2);
+  return std::string(text, written.ptr);
 }
 
 std::optional<std::string> spanText(double days) {

@@ -11,6 +11,7 @@ PACKAGES=(
   libgtest-dev libgmock-dev libbenchmark-dev
   clang libclang-rt-14-dev
   xvfb xauth fonts-dejavu-core fonts-dejavu-extra libx11-dev
+  locales-all             # the decimal-comma locale the tests run the program under
 )
 missing=()
 for p in "${PACKAGES[@]}"; do

@@ -4,6 +4,7 @@
 
 #include "ebay/datetime.h"
 #include "support/fixture.h"
+#include "support/numericlocale.h"
 
 namespace {
 
@@ -246,13 +247,20 @@ TEST(SpanText, DaysHoursMinutesSeconds) {
   EXPECT_FALSE(spanText(65536.0));
 }
 
-TEST(AmountText, ReadWithAPointWhateverTheLocale) {
+// Once the window exists, the C library formats numbers the user's way; a price is eBay's, with a point.
+class AmountText : public testing::TestWithParam<const char*> {};
+
+TEST_P(AmountText, ReadAndWrittenWithAPoint) {
+  const NumericLocale locale(GetParam());
   const std::pair<std::string, std::string> cases[] = {
       {"12.5", "12.50"},       {"3", "3.00"},       {"339.9", "339.90"},
       {"0.005", "0.01"},       {"8.76", "8.76"},    {"99999999", "99999999.00"},
+      {"87.62", "87.62"},      {"50.00", "50.00"},  {"1234567.891", "1234567.90"},
       {"123456789", "1.2345679E+08"},               {"99999999.999", "1.0000000E+08"},
       {std::string(88, '3'), "3.3333333E+87"},      {"-2.5", "-2.50"},
   };
   for (const auto& [price, shown] : cases) EXPECT_EQ(amountText(price), shown) << price;
   for (const char* bad : {"", "abc", "1,5", "12.5x", " 12", "nan", "inf"}) EXPECT_FALSE(amountText(bad)) << bad;
 }
+
+INSTANTIATE_TEST_SUITE_P(Locales, AmountText, testing::Values("C", decimalCommaLocale));

@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include "support/guitest.h"
+#include "support/numericlocale.h"
 
 using namespace std::chrono_literals;
 
@@ -67,6 +68,31 @@ TEST(SearchWorker, TheRoadOfOneSearch) {
   const auto requests = sandbox->requests();
   EXPECT_EQ(requests.back().header("X-EBAY-API-CALL-NAME"), "GetSearchResults");
   EXPECT_NE(requests.back().body.find("<Query>camera</Query>"), std::string::npos);
+}
+
+// A desktop in German: the C library writes and reads numbers with a comma once the window runs.
+TEST(SearchWorker, PricesAndTimesAreRightInADecimalCommaLocale) {
+  SandboxForTests sandbox;
+  const NumericLocale german(decimalCommaLocale);
+  auto form = startedWindow();
+  auto* grid = control<QTableWidget>(*form, "auctionList");
+  search(*form, "camera");
+  ASSERT_TRUE(waitUntil([&] { return searchOver(*form); }));
+  const QStringList ids = column(grid, 0);
+  ASSERT_EQ(ids.size(), 50);
+  int withCents = 0;
+  for (int r = 1; r <= ids.size(); ++r) {
+    const CatalogueItem* item = nullptr;
+    for (const auto& candidate : sandbox->catalogue().items())
+      if (QString::fromStdString(candidate.itemId) == ids[r - 1]) item = &candidate;
+    ASSERT_TRUE(item);
+    const long cents = item->currency == "USD" ? item->priceCents : item->convertedCents;
+    const QString expected = QString::asprintf("$%ld.%02ld", cents / 100, cents % 100);
+    EXPECT_EQ(grid->item(r, 2)->text(), expected) << item->itemId;
+    withCents += cents % 100 != 0;
+    EXPECT_FALSE(grid->item(r, 4)->text().contains(',')) << grid->item(r, 4)->text().toStdString();
+  }
+  EXPECT_GT(withCents, 10); // the amounts that only one significant digit would get wrong
 }
 
 TEST(SearchWorker, EachListingTypeShowsWhatTheCatalogueHolds) {
