@@ -19,8 +19,16 @@ void reportError(const std::string& text) {
     if (reporter)
       reporter(text);
     else
-      QMessageBox::warning(nullptr, "Trovadex", QString::fromStdString(text), QMessageBox::Ok);
+      errorBox(text)->exec();
   });
+}
+
+std::unique_ptr<QMessageBox> errorBox(const std::string& text) {
+  auto box = std::make_unique<QMessageBox>(QMessageBox::Warning, "Trovadex", QString::fromStdString(text),
+                                           QMessageBox::Ok);
+  // Titles and prices from eBay's answer are quoted in some texts: shown as written, never as markup or links.
+  box->setTextFormat(Qt::PlainText);
+  return box;
 }
 
 void openAddress(const std::string& address) {

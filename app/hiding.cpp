@@ -1,4 +1,5 @@
 // Hiding into the system tray and coming back.
+#include <QCheckBox>
 #include <QPushButton>
 
 #include "app/globals.h"
@@ -17,7 +18,16 @@ void TForm1::UMNotifyIcon(QSystemTrayIcon::ActivationReason reason) {
 }
 
 void TForm1::popup() {
-  if (!tray) return;
+  // Once the program is closing, the window stays as the close leaves it.
+  if (!tray || closing || shuttingDown) return;
   tray->restore();
   popUpArmed = false;
+}
+
+void TForm1::itemsFound(std::size_t items) {
+  if (!popUpArmed || items == 0) return;
+  if (cbxPop->isChecked())
+    popup();
+  else
+    tray->tellFound(static_cast<int>(items));
 }

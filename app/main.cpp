@@ -11,9 +11,7 @@
 #include <QLineEdit>
 #include <QMenuBar>
 #include <QPushButton>
-#include <QPainter>
 #include <QScreen>
-#include <QStyledItemDelegate>
 #include <QStandardPaths>
 #include <QTableWidget>
 #include <QTextEdit>
@@ -30,6 +28,7 @@
 #include "ebay/searchthread.h"
 #include "ebay/timethread.h"
 #include "results/abouttext.h"
+#include "results/stringgrid.h"
 #include "search/radiogroup.h"
 #include "search/slots.h"
 
@@ -46,6 +45,22 @@ QFont namedFont(const char* family, int pixels, bool bold = false) {
   f.setPixelSize(pixels);
   f.setBold(bold);
   return f;
+}
+
+// The colours the window was designed with, whatever the desktop's theme: dark text on the yellow panels,
+// white boxes with dark text. Buttons keep the desktop's own pair of colours, which always go together.
+QPalette designedPalette(QPalette palette) {
+  const QColor dark(0, 0, 0), greyed(120, 120, 120), white(255, 255, 255);
+  for (auto group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled}) {
+    const QColor& text = group == QPalette::Disabled ? greyed : dark;
+    palette.setColor(group, QPalette::Window, yellow);
+    palette.setColor(group, QPalette::WindowText, text);
+    palette.setColor(group, QPalette::Base, white);
+    palette.setColor(group, QPalette::AlternateBase, white);
+    palette.setColor(group, QPalette::Text, text);
+    palette.setColor(group, QPalette::PlaceholderText, greyed);
+  }
+  return palette;
 }
 
 template <class W, class... Args>
@@ -68,19 +83,6 @@ Label* picture(Label* label) {
   label->setScaledContents(true);
   return label;
 }
-
-// Vertical lines between the cells, no horizontal ones.
-class VerticalLinesDelegate : public QStyledItemDelegate {
-public:
-  using QStyledItemDelegate::QStyledItemDelegate;
-  void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override {
-    QStyledItemDelegate::paint(painter, option, index);
-    painter->save();
-    painter->setPen(QColor(160, 160, 160));
-    painter->drawLine(option.rect.topRight(), option.rect.bottomRight());
-    painter->restore();
-  }
-};
 
 } // namespace
 
@@ -115,9 +117,7 @@ void TForm1::buildWindow() {
   setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                  Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
   setFont(namedFont("Tahoma", 11));
-  QPalette palette = this->palette();
-  palette.setColor(QPalette::Window, yellow);
-  setPalette(palette);
+  setPalette(designedPalette(palette()));
 
   client = new QWidget(this);
   client->setObjectName("client");
@@ -137,6 +137,10 @@ void TForm1::buildWindow() {
 void TForm1::buildMenu() {
   MainMenu1 = menuBar();
   MainMenu1->setObjectName("MainMenu1");
+  // The bar lies on the window's yellow and draws its titles as button texts.
+  QPalette bar = MainMenu1->palette();
+  for (auto group : {QPalette::Active, QPalette::Inactive}) bar.setColor(group, QPalette::ButtonText, Qt::black);
+  MainMenu1->setPalette(bar);
   Options1 = MainMenu1->addMenu("Options");
   Options1->setObjectName("Options1");
   RegisterwitheBaynow1 = Options1->addAction("&Register with eBay now!");
@@ -208,23 +212,8 @@ void TForm1::buildGrid() {
   btnView = place<QPushButton>(client, "btnView", 424, 276, 185, 25, "View selected item at eBay");
   btnView->setFont(namedFont("Minya Nouvelle", 13, true));
   btnView->hide();
-  auctionList = place<QTableWidget>(client, "auctionList", 4, 304, 605, 161, 1, 8);
+  auctionList = place<TStringGrid>(client, "auctionList", 4, 304, 605, 161, 1, 8);
   auctionList->setFont(namedFont("Minya Nouvelle", 13));
-  auctionList->horizontalHeader()->hide();
-  auctionList->verticalHeader()->hide();
-  auctionList->setFrameShape(QFrame::NoFrame);
-  auctionList->setShowGrid(false);
-  auctionList->setSelectionBehavior(QAbstractItemView::SelectRows);
-  auctionList->setSelectionMode(QAbstractItemView::SingleSelection);
-  auctionList->setEditTriggers(QAbstractItemView::NoEditTriggers);
-  auctionList->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-  auctionList->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
-  auctionList->setWordWrap(false);
-  auctionList->setItemDelegate(new VerticalLinesDelegate(auctionList));
-  QPalette cells = auctionList->palette();
-  cells.setColor(QPalette::Base, Qt::white);
-  cells.setColor(QPalette::Text, Qt::black);
-  auctionList->setPalette(cells);
   Label2 = place<ClickableLabel>(client, "Label2", 5, 470, 601, 25,
                                  "Upgrade to the Full Version of Trovadex, click here to find out more!");
   Label2->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
@@ -284,6 +273,13 @@ void TForm1::connectHandlers() {
   connect(auctionList, &QTableWidget::cellClicked, this, &TForm1::auctionListClick);
   connect(auctionList, &QTableWidget::currentCellChanged, this,
           [this](int row, int column) { auctionListSelectCell(column, row); });
+  // A press on the row that is already current changes no cell, and still chooses that row.
+  connect(auctionList, &QTableWidget::cellPressed, this,
+          [this](int row, int column) { auctionListSelectCell(column, row); });
+  connect(auctionList, &TStringGrid::pressedTitles, this, [this] {
+    auctionList->clearSelection();
+    auctionListSelectCell(0, 0);
+  });
   connect(Label2, &ClickableLabel::clicked, this, &TForm1::Label2Click);
 
   connect(Image4, &ClickableLabel::clicked, this, &TForm1::Image4Click);
@@ -333,10 +329,7 @@ void TForm1::FormCreate() {
   for (const auto& warning : config.warnings) std::fprintf(stderr, "%s\n", warning.c_str());
   rdgbin->setItemCaption(2, "eBay Stores");
   // A missing picture stops the start like a failed step; nothing after it is created.
-  if (!loadPictures()) {
-    shuttingDown = true;
-    return;
-  }
+  if (!loadPictures()) return failStart();
   closing = false;
   dataFolder = (QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) + "/Halvern/").toStdString();
   QDir().mkdir(QString::fromStdString(dataFolder)); // one level; a failure is of no consequence
@@ -352,21 +345,19 @@ void TForm1::FormCreate() {
         timeThread = std::make_unique<TtimeThread>(*this);
         timeThread->start();
         timeThreadStarted = true;
-      })) {
-    shuttingDown = true;
-    return;
-  }
+      }))
+    return failStart();
   for (QWidget* control : std::initializer_list<QWidget*>{Edit2, CheckBox1, cbxPop, auctionList})
     control->setEnabled(false);
-  if (!guarded(errortext::starting, "setting help file", [&] { helpFile = folder + QString::fromStdString(config.helpFile); })) {
-    shuttingDown = true;
-    return;
-  }
+  if (!guarded(errortext::starting, "setting help file", [&] { helpFile = folder + QString::fromStdString(config.helpFile); }))
+    return failStart();
   if (!guarded(errortext::starting, "general initialisation", [&] {
         popUpArmed = false;
         zibThreadStarted = false;
-        tray = std::make_unique<TrayKeeper>(*this, QIcon(QPixmap::fromImage(drawSmallZib(true))));
+        tray = std::make_unique<TrayKeeper>(*this, QIcon(QPixmap::fromImage(drawSmallZib(true))),
+                                            options.trayAvailable.value_or(QSystemTrayIcon::isSystemTrayAvailable()));
         connect(tray.get(), &TrayKeeper::activated, this, &TForm1::UMNotifyIcon);
+        connect(tray.get(), &TrayKeeper::restoredByUser, this, [] { popUpArmed = false; });
         fillingEditor = false;
         selectedRow = -1;
         searchRequested = false;
@@ -380,10 +371,16 @@ void TForm1::FormCreate() {
         disablesearchoptions();
         auctionList->setRowCount(1);
         clearGridCells();
-      })) {
-    shuttingDown = true;
-    return;
-  }
+      }))
+    return failStart();
+}
+
+// The window closes within a second. Until then nothing that the failed start did not make may be reached:
+// every control that would use it stays locked.
+void TForm1::failStart() {
+  shuttingDown = true;
+  for (QWidget* control : std::initializer_list<QWidget*>{Panel3, Panel4, lblStatus, btnView, auctionList})
+    control->setEnabled(false);
 }
 
 void TForm1::showEvent(QShowEvent* event) {
@@ -430,6 +427,7 @@ void TForm1::Timer3Timer() {
     }
     for (QWidget* control : std::initializer_list<QWidget*>{Edit2, Button3, CheckBox1, cbxPop, auctionList})
       control->setEnabled(true);
+    Edit2->setFocus();
     setStatusText("Welcome to Trovadex!");
   });
 }

@@ -5,6 +5,7 @@
 #include <QTimer>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "app/settings.h"
@@ -22,6 +23,8 @@ class QTableWidget;
 class QTextEdit;
 class ClickableLabel;
 class TRadioGroup;
+class TStringGrid;
+class TSearch;
 class TrayKeeper;
 class TtimeThread;
 class TsearchThread;
@@ -36,6 +39,7 @@ public:
     EnvironmentLookup environment;      // empty: the process's environment
     std::function<void()> beforeCreatingTimeThread; // a test makes the time worker's creation fail
     TransportOptions transport;         // the time-outs of every eBay call
+    std::optional<bool> trayAvailable;  // empty: ask the desktop
   };
 
   explicit TForm1(Options options = {});
@@ -65,6 +69,9 @@ public:
   void Button4Click();
   void UMNotifyIcon(QSystemTrayIcon::ActivationReason reason);
   void popup();
+  // A search ended with items: the hidden window comes back, or, with "Pop up when items found" unticked,
+  // the tray's tip tells the count.
+  void itemsFound(std::size_t items);
 
   // Mascot.
   void Timer5Timer();
@@ -83,6 +90,8 @@ public:
   void Edit2KeyDown(int key);
   void Button3Click();
   void rdgbinClick();
+  // The slot the editor and the grid show; none before the slots are made (or after a failed start).
+  TSearch* shownSlot();
 
   // Results grid.
   void showresults();
@@ -129,6 +138,7 @@ private:
   void buildMenu();
   void connectHandlers();
   bool loadPictures();
+  void failStart();
   void stopTimers();
   void loadCountdown();
   void flipCountdownTimer();
@@ -141,6 +151,7 @@ private:
   QString folder;
   QString helpFile;
   bool threadsAwaited = false;
+  bool focusBackToBox = false; // a search started while typing gives the focus back when it ends
 
 public:
   // Controls, by the names the program has always given them.
@@ -170,7 +181,7 @@ public:
 
   ClickableLabel* lblStatus = nullptr;
   QPushButton* btnView = nullptr;
-  QTableWidget* auctionList = nullptr;
+  TStringGrid* auctionList = nullptr;
   ClickableLabel* Label2 = nullptr;
 
   QFrame* aboutpanel = nullptr;

@@ -10,19 +10,30 @@ class QWidget;
 class TrayKeeper : public QObject {
   Q_OBJECT
 public:
-  TrayKeeper(QWidget& window, QIcon icon);
+  // trayAvailable: whether the desktop has a tray; the program asks the desktop, tests say.
+  TrayKeeper(QWidget& window, QIcon icon, bool trayAvailable);
   ~TrayKeeper() override;
 
   void hide();          // the icon with the tip "Trovadex", then the window hidden
   void restore();       // the window shown and in front, the icon removed
   void removeIcon();    // harmless when no icon is shown
   bool iconShown() const;
+  QString tip() const;
+  // The tip tells what a search found while the window stays hidden.
+  void tellFound(int items);
 
 Q_SIGNALS:
   void activated(QSystemTrayIcon::ActivationReason reason);
+  // The minimised window (no tray) was brought back by the user, through the taskbar or the like.
+  void restoredByUser();
+
+protected:
+  bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
   QWidget& window;
   QIcon icon;
+  bool trayAvailable;
+  bool minimisedForTray = false;
   std::unique_ptr<QSystemTrayIcon> trayIcon;
 };

@@ -48,7 +48,7 @@ void TsearchThread::run() {
       if (!timeSyncFailed) {
         try {
           runOnGui([this] {
-            if (popUpArmed && !searchList->slot(1).results.empty()) form.popup();
+            form.itemsFound(searchList->slot(1).results.size());
           });
         } catch (...) {
           reportSearchError(form, "after trying search");

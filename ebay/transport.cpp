@@ -81,6 +81,7 @@ TransportResult postTradingCall(const TradingAccount& account, const std::string
   std::unique_ptr<CURL, EasyDeleter> easy(curl_easy_init());
   std::unique_ptr<CURLM, MultiDeleter> multi(curl_multi_init());
   if (!easy || !multi) {
+    result.failure = CallFailure::Client;
     result.error = "cannot create an HTTP client";
     return result;
   }
@@ -131,6 +132,7 @@ TransportResult postTradingCall(const TradingAccount& account, const std::string
   while (!finished) {
     int running = 0;
     if (curl_multi_perform(multi.get(), &running) != CURLM_OK) {
+      result.failure = CallFailure::Client;
       result.error = "the HTTP client failed";
       break;
     }
@@ -142,10 +144,12 @@ TransportResult postTradingCall(const TradingAccount& account, const std::string
       }
     if (finished) break;
     if (options.cancel && options.cancel->load()) {
+      result.failure = CallFailure::Cancelled;
       result.error = "cancelled: the program is closing";
       break;
     }
     if (Clock::now() - state.lastActivity > options.idleTimeout) {
+      result.failure = CallFailure::Silent;
       result.error = "no data from the server for " + std::to_string(options.idleTimeout.count()) + " ms";
       break;
     }
@@ -155,12 +159,14 @@ TransportResult postTradingCall(const TradingAccount& account, const std::string
 
   if (!finished) return result;
   if (outcome != CURLE_OK) {
+    result.failure = CallFailure::Network;
     result.error = errorBuffer[0] ? errorBuffer : curl_easy_strerror(outcome);
     return result;
   }
   long status = 0;
   curl_easy_getinfo(h, CURLINFO_RESPONSE_CODE, &status);
   if (status < 200 || status > 299) {
+    result.failure = CallFailure::HttpStatus;
     result.error = "HTTP status " + std::to_string(status);
     return result;
   }

@@ -19,8 +19,12 @@ struct TransportOptions {
   const std::atomic<bool>* cancel = nullptr;
 };
 
+// Why a call failed, for the log and for the callers that answer a failure differently.
+enum class CallFailure { None, Cancelled, Network, Silent, TooSlow, TooLarge, HttpStatus, Client };
+
 struct TransportResult {
   bool ok = false;
+  CallFailure failure = CallFailure::None;
   std::string body;  // the answer, byte for byte
   std::string error; // what went wrong, for the log; never holds a credential
 };

@@ -15,6 +15,8 @@ std::string TForm1::XMLRequest(const std::string& request, const std::string& ca
                                config.certId,      config.siteId, config.caFile};
   TransportResult result = postTradingCall(account, callName, request, transport);
   if (result.ok) return std::move(result.body);
+  // Cut short by the close: no connection failed, and the closing text stays.
+  if (result.failure == CallFailure::Cancelled) throw ETransportFailure(result.error);
   // A failure belongs to the work that made the call, whatever else is in progress. It is raised to the
   // caller only once it has been reported; otherwise the caller gets an empty answer.
   if (callName == officialTimeCall && timeSyncRequested) {

@@ -9,6 +9,7 @@
 #include "app/globals.h"
 #include "app/main.h"
 #include "ebay/searchresults.h"
+#include "results/stringgrid.h"
 #include "search/slots.h"
 
 namespace {
@@ -20,8 +21,9 @@ void setCell(QTableWidget& grid, int row, int column, const std::string& text) {
   grid.setItem(row, column, new QTableWidgetItem(QString::fromStdString(text)));
 }
 
-// The title row is drawn grey and cannot be selected, like a fixed row.
-void fixTitleRow(QTableWidget& grid, bool fixed) {
+// The title row is drawn grey, stays at the top and cannot be selected, like a fixed row.
+void fixTitleRow(TStringGrid& grid, bool fixed) {
+  grid.setTitleRowFixed(fixed);
   for (int column = 0; column < grid.columnCount(); ++column) {
     QTableWidgetItem* item = grid.item(0, column);
     if (!item) grid.setItem(0, column, item = new QTableWidgetItem);
@@ -92,6 +94,7 @@ void TForm1::emptygrid() {
   auctionList->setRowCount(50);
   clearGridCells();
   auctionList->setRowCount(1);
+  fixTitleRow(*auctionList, false);
   auctionList->scrollToTop();
 }
 

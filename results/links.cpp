@@ -11,8 +11,10 @@
 
 void TForm1::auctionListDblClick() {
   try {
-    if (!timeSynced) return;
-    const auto& results = searchList->slot(selectedSlot).results;
+    const TSearch* slot = shownSlot();
+    // The titles name no item.
+    if (!timeSynced || !slot || selectedRow == 0) return;
+    const auto& results = slot->results;
     if (results.empty()) return;
     // Row 0 holds the titles; a row that names no item (none chosen yet, or left from a longer list)
     // fails this checked index.

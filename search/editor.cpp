@@ -18,6 +18,11 @@ void TForm1::enablesearchoptions() {
   rdgend->setEnabled(true);
   cbxDescription->setEnabled(true);
   Edit2->setEnabled(true);
+  // Locking the box moved the focus on to "Search Now"; typing goes on where it was.
+  if (focusBackToBox) {
+    focusBackToBox = false;
+    Edit2->setFocus();
+  }
 }
 
 void TForm1::disablesearchoptions() {
@@ -45,14 +50,15 @@ void TForm1::emptymessageforselected() {
 }
 
 void TForm1::Edit2Change() {
-  if (fillingEditor) return;
+  TSearch* slot = shownSlot();
+  if (fillingEditor || !slot) return;
   try {
     if (!Edit2->text().isEmpty()) {
       enablesearchoptions();
       return;
     }
     disablesearchoptions();
-    searchList->slot(selectedSlot).results.clear();
+    slot->results.clear();
     emptymessageforselected();
     setStatusText("");
     btnView->hide();
@@ -70,6 +76,7 @@ void TForm1::Edit2KeyDown(int key) {
 void TForm1::Button3Click() {
   if (!timeSynced || Edit2->text().isEmpty()) return;
   setStatusText("Connecting to eBay.......");
+  focusBackToBox = Edit2->hasFocus();
   searchRequested = true;
   Button3->setEnabled(false);
   QCoreApplication::processEvents();
@@ -78,5 +85,7 @@ void TForm1::Button3Click() {
 void TForm1::rdgbinClick() {
   const int item = rdgbin->itemIndex();
   rdgend->setTitle(item == 0 ? "Ending in next:" : "Started in last:");
-  searchList->slot(selectedSlot).buyItNow = static_cast<std::uint8_t>(item);
+  if (TSearch* slot = shownSlot()) slot->buyItNow = static_cast<std::uint8_t>(item);
 }
+
+TSearch* TForm1::shownSlot() { return searchList && selectedSlot >= 1 ? &searchList->slot(selectedSlot) : nullptr; }

@@ -6,7 +6,9 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QMenuBar>
 #include <QSignalSpy>
+#include <QTest>
 #include <QTableWidget>
 #include <gtest/gtest.h>
 
@@ -145,6 +147,55 @@ TEST(Lifecycle, MissingPictureIsNamedAndNothingAfterItIsCreated) {
   form.show();
   ASSERT_TRUE(waitUntil([&] { return closed.count() == 1; }, 3s));
   EXPECT_FALSE(form.zibThread);
+}
+
+// After a failed start the window waits a second for its close; nothing it did not make may be reached then.
+class FailedStart : public testing::TestWithParam<const char*> {};
+
+TEST_P(FailedStart, EveryControlIsLockedAndClickingThemAllEndsInTheClose) {
+  SandboxForTests sandbox;
+  resetProgramState();
+  Captured captured;
+  QTemporaryDir empty;
+  TForm1::Options options = quickOptions();
+  if (std::string(GetParam()) == "missing picture")
+    options.programFolder = empty.path() + "/";
+  else
+    options.beforeCreatingTimeThread = [] { throw std::runtime_error("no threads left"); };
+  TForm1 form(options);
+  ASSERT_EQ(captured.errors.size(), 1u);
+  QSignalSpy closed(&form, &TForm1::closed);
+  form.show();
+  for (const char* name : {"Edit2", "Button4", "rdgbin", "rdgend", "cbxDescription", "CheckBox1", "rdgSearch",
+                           "cbxPop", "Button3", "btnView", "auctionList", "lblStatus"})
+    EXPECT_FALSE(control<QWidget>(form, name)->isEnabled()) << name;
+  // Every control of the window, as a user in a hurry would: a crash ends the test here.
+  for (QWidget* widget : form.findChildren<QWidget*>()) {
+    if (!widget->isVisible() || qobject_cast<QMenuBar*>(widget)) continue;
+    QTest::mouseClick(widget, Qt::LeftButton);
+    QTest::mouseDClick(widget, Qt::LeftButton);
+    QTest::keyClick(widget, Qt::Key_Return);
+  }
+  ASSERT_TRUE(waitUntil([&] { return closed.count() == 1; }, 3s));
+  EXPECT_EQ(captured.errors.size(), 1u);
+}
+
+INSTANTIATE_TEST_SUITE_P(BothWays, FailedStart, testing::Values("missing picture", "no time worker"),
+                         [](const auto& info) { return std::string(info.param[0] == 'm' ? "MissingPicture" : "NoTimeWorker"); });
+
+// A call cut short by the close failed no connection: the closing text stays.
+TEST(Lifecycle, CloseDuringASearchKeepsTheClosingText) {
+  SandboxForTests sandbox;
+  sandbox->setFault(Fault::Hang, "GetSearchResults");
+  auto form = startedWindow();
+  StatusLog log(*form);
+  control<QLineEdit>(*form, "Edit2")->setText("lamp");
+  control<QPushButton>(*form, "Button4")->click();
+  ASSERT_TRUE(waitUntil([&] { return sandbox.callsReceived("GetSearchResults") == 1; }));
+  form->close();
+  form->waitForThreads();
+  EXPECT_EQ(status(*form), "Trovadex is shutting down, this may take up to 30 seconds, please wait......");
+  EXPECT_EQ(log.texts.back(), "Trovadex is shutting down, this may take up to 30 seconds, please wait......");
 }
 
 TEST(Lifecycle, HideAndRestoreRunTheShowHandlerWithoutEffect) {

@@ -10,14 +10,15 @@
 using namespace std::chrono_literals;
 
 namespace {
-// How often the upper picture came or went, until `over` holds or the time is up.
+// How often the upper picture came or went, until `over` holds or the time is up. The picture's own state, not
+// whether it can be seen: once the close has hidden the window nothing can be seen, flapping or not.
 int flipsUntil(const TForm1& form, const std::function<bool()>& over, std::chrono::milliseconds time) {
   const QFrame* upper = control<QFrame>(form, "zib2");
-  bool last = upper->isVisible();
+  bool last = !upper->isHidden();
   int flips = 0;
   waitUntil(
       [&] {
-        if (upper->isVisible() != last) {
+        if (!upper->isHidden() != last) {
           last = !last;
           ++flips;
         }

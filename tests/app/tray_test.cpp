@@ -1,4 +1,7 @@
-// Hiding into the tray and coming back. Headless there is no tray, so this is the minimising path.
+// Hiding into the tray and coming back: headless the desktop has no tray, so the window minimises; a window told
+// that there is one takes the tray's path.
+#include <QCheckBox>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QSystemTrayIcon>
 #include <QTest>
@@ -12,6 +15,12 @@
 
 namespace {
 bool hidden(const TForm1& form) { return form.isMinimized() || !form.isVisible(); }
+
+std::unique_ptr<TForm1> windowWithATray() {
+  TForm1::Options options = quickOptions();
+  options.trayAvailable = true;
+  return startedWindow(options);
+}
 } // namespace
 
 TEST(Tray, HideThenALeftClickBringsTheWindowBack) {
@@ -75,4 +84,67 @@ TEST(Tray, TheHideButtonIsGreyWhileASearchIsRequested) {
   EXPECT_FALSE(hideButton->isEnabled());
   ASSERT_TRUE(waitUntil([&] { return !searchRequested; }));
   EXPECT_TRUE(hideButton->isEnabled());
+}
+
+TEST(Tray, WithATrayTheIconStandsInForTheHiddenWindow) {
+  SandboxForTests sandbox;
+  auto form = windowWithATray();
+  EXPECT_FALSE(form->tray->iconShown());
+  form->Button4Click();
+  EXPECT_TRUE(form->tray->iconShown());
+  EXPECT_EQ(form->tray->tip(), "Trovadex");
+  EXPECT_FALSE(form->isVisible());
+  EXPECT_FALSE(form->isMinimized());
+  form->UMNotifyIcon(QSystemTrayIcon::Trigger);
+  EXPECT_FALSE(form->tray->iconShown());
+  EXPECT_TRUE(form->isVisible());
+  EXPECT_FALSE(popUpArmed);
+  form->Button4Click();
+  ASSERT_TRUE(form->tray->iconShown());
+  form->close();
+  EXPECT_FALSE(form->tray->iconShown());
+}
+
+// "Pop up when items found": ticked, the hidden window comes back with the items; unticked, it stays hidden and
+// the tray's tip tells what was found.
+TEST(Tray, PopUpWhenItemsFoundDecidesWhetherTheWindowComesBack) {
+  SandboxForTests sandbox;
+  for (const bool popUp : {false, true}) {
+    auto form = windowWithATray();
+    control<QLineEdit>(*form, "Edit2")->setText("camera");
+    control<QCheckBox>(*form, "cbxPop")->setChecked(popUp);
+    form->Button4Click();
+    form->Button3Click(); // as the automatic search presses it
+    ASSERT_TRUE(waitUntil([&] { return !searchRequested && searchList->slot(1).results.size() == 50; }));
+    runFor(std::chrono::milliseconds(200)); // the worker's last hand-overs
+    EXPECT_EQ(form->isVisible(), popUp) << popUp;
+    EXPECT_EQ(popUpArmed, !popUp) << popUp;
+    EXPECT_EQ(form->tray->iconShown(), !popUp) << popUp;
+    if (!popUp) EXPECT_EQ(form->tray->tip(), "Trovadex - 50 items found");
+    form->close();
+    form->waitForThreads();
+  }
+}
+
+TEST(Tray, NothingBringsTheWindowBackOnceTheCloseHasBegun) {
+  SandboxForTests sandbox;
+  auto form = windowWithATray();
+  searchList->slot(1).results = {row("1")};
+  form->Button4Click();
+  form->close(); // from the taskbar's menu, say, while a search is under way
+  form->itemsFound(1);
+  form->UMNotifyIcon(QSystemTrayIcon::Trigger);
+  EXPECT_FALSE(form->isVisible());
+}
+
+// Without a tray the window is only minimised; brought back from the taskbar it is no longer hidden, and a search
+// that finds items must not snatch the focus.
+TEST(Tray, AMinimisedWindowRestoredByTheUserIsNoLongerHidden) {
+  SandboxForTests sandbox;
+  auto form = startedWindow();
+  form->Button4Click();
+  ASSERT_TRUE(form->isMinimized());
+  ASSERT_TRUE(popUpArmed);
+  form->showNormal();
+  EXPECT_FALSE(popUpArmed);
 }

@@ -26,6 +26,26 @@ void clickRow(QTableWidget* grid, int row) {
   QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, grid->visualItemRect(grid->item(row, 1)).center());
 }
 
+// A press where the user sees something, on whatever the window shows at that point of the grid.
+void pressAt(QTableWidget* grid, QPoint at, bool twice = false) {
+  QWidget* target = grid->childAt(at);
+  if (!target) target = grid;
+  const QPoint local = target->mapFrom(grid, at);
+  if (twice)
+    QTest::mouseDClick(target, Qt::LeftButton, {}, local);
+  else
+    QTest::mouseClick(target, Qt::LeftButton, {}, local);
+}
+
+// The text the user sees at a point of the grid, whichever view draws it.
+QString seenAt(QTableWidget* grid, QPoint at) {
+  QWidget* target = grid->childAt(at);
+  auto* view = target ? qobject_cast<QAbstractItemView*>(target->parentWidget()) : nullptr;
+  return view ? view->indexAt(target->mapFrom(grid, at)).data().toString() : QString();
+}
+
+const QPoint titlesAt(40, 8); // the middle of "Item Number", at the top of the grid
+
 } // namespace
 
 TEST(Grid, NoneOneAndFiftyItems) {
@@ -124,4 +144,46 @@ TEST(Grid, LooksAndBehavesAsAList) {
   fill(*form, 3);
   QTest::mouseDClick(grid->viewport(), Qt::LeftButton, {}, grid->visualItemRect(grid->item(2, 1)).center());
   EXPECT_TRUE(grid->findChildren<QLineEdit*>().isEmpty()); // no cell editor opened
+}
+
+TEST(Grid, TheTitlesStayAtTheTopAndAreNoItem) {
+  SandboxForTests sandbox;
+  Captured captured;
+  auto form = startedWindow();
+  auto* grid = control<QTableWidget>(*form, "auctionList");
+  fill(*form, 50);
+  EXPECT_EQ(seenAt(grid, titlesAt), "Item Number");
+  grid->scrollToBottom();
+  QCoreApplication::processEvents();
+  EXPECT_EQ(seenAt(grid, titlesAt), "Item Number");
+  EXPECT_TRUE(grid->visualItemRect(grid->item(50, 0)).isValid());
+  // Pressed, double-clicked, or chosen and then viewed: the titles open nothing and say nothing.
+  clickRow(grid, 50);
+  pressAt(grid, titlesAt);
+  pressAt(grid, titlesAt, true);
+  EXPECT_NE(selectedRow, 50);
+  QTest::mouseClick(control<QPushButton>(*form, "btnView"), Qt::LeftButton);
+  EXPECT_TRUE(captured.opened.empty());
+  EXPECT_TRUE(captured.errors.empty());
+  for (QModelIndex index : grid->selectionModel()->selectedIndexes()) EXPECT_NE(index.row(), 0);
+  // With no items there is nothing to keep fixed: the lone row shows the titles where the items were.
+  fill(*form, 0);
+  EXPECT_EQ(seenAt(grid, titlesAt), "Item Number");
+}
+
+TEST(Grid, APressOnAnyCellOfARowChoosesThatRow) {
+  SandboxForTests sandbox;
+  Captured captured;
+  auto form = startedWindow();
+  auto* grid = control<QTableWidget>(*form, "auctionList");
+  fill(*form, 5);
+  clickRow(grid, 3);
+  fill(*form, 5); // the refill makes the first item's first cell current, quietly
+  for (int column = 0; column < 6; ++column) {
+    QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, grid->visualItemRect(grid->item(1, column)).center());
+    EXPECT_EQ(selectedRow, 1) << column;
+  }
+  QTest::mouseClick(control<QPushButton>(*form, "btnView"), Qt::LeftButton);
+  ASSERT_EQ(captured.opened.size(), 1u);
+  EXPECT_EQ(captured.opened[0], searchList->slot(1).results[0].itemUrl);
 }

@@ -1,6 +1,7 @@
 // The search editor, driven as a user drives it: typing, choosing, pressing Enter and "Search Now".
 #include <QCheckBox>
 #include <QLineEdit>
+#include <QApplication>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSignalSpy>
@@ -180,4 +181,25 @@ TEST(Editor, TheProgramsOwnWriteChangesNeitherOptionsNorSlot) {
   fillingEditor = false;
   EXPECT_TRUE(editor.optionsDisabled());
   EXPECT_EQ(searchList->slot(1).results.size(), 1u);
+}
+
+// Typing goes where the user types: into the box once the controls open, and back into it after a search
+// started with Enter, though locking the box moved the focus on.
+TEST(Editor, TheFocusIsInTheBoxAtTheStartAndAfterASearchStartedFromIt) {
+  SandboxForTests sandbox;
+  auto form = startedWindow();
+  form->activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
+  Editor editor{*form};
+  EXPECT_EQ(QApplication::focusWidget(), editor.box);
+  QTest::keyClicks(QApplication::focusWidget(), "sony");
+  QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+  ASSERT_TRUE(waitUntil([&] { return !searchRequested && editor.box->isEnabled(); }));
+  ASSERT_TRUE(waitUntil([&] { return sandbox.callsReceived("GetSearchResults") == 1; }));
+  EXPECT_EQ(QApplication::focusWidget(), editor.box);
+  QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
+  QTest::keyClicks(QApplication::focusWidget(), "x");
+  EXPECT_EQ(editor.box->text(), "sony x");
+  runFor(std::chrono::milliseconds(300));
+  EXPECT_EQ(sandbox.callsReceived("GetSearchResults"), 1); // the space started no second search
 }

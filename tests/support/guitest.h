@@ -23,6 +23,7 @@
 #include "app/main.h"
 #include "sandbox/sandbox.h"
 #include "support/sandboxfixture.h"
+#include "results/stringgrid.h"
 #include "search/radiogroup.h"
 #include "search/slots.h"
 #include "app/globals.h"

@@ -1,0 +1,28 @@
+#pragma once
+#include <QTableWidget>
+
+class QTableView;
+
+// The results grid: a table whose row 0 can be a fixed title row. While fixed, row 0 stays at the top
+// when the items scroll, and a press on it chooses no item: pressedTitles() is emitted instead.
+class TStringGrid : public QTableWidget {
+  Q_OBJECT
+public:
+  TStringGrid(int rows, int columns, QWidget* parent);
+
+  void setTitleRowFixed(bool fixed);
+  bool titleRowFixed() const { return fixedTitles; }
+  // The view that shows row 0 while it is fixed.
+  QTableView* titleView() const { return titles; }
+
+Q_SIGNALS:
+  void pressedTitles();
+
+protected:
+  void updateGeometries() override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+  QTableView* titles;
+  bool fixedTitles = false;
+};
