@@ -20,6 +20,8 @@ struct TSearchResults {
   std::string viewItemUrl; // entities decoded
   std::string currentPrice;
   std::string bidCount;
+
+  bool operator==(const TSearchResults&) const = default;
 };
 
 // The records of the last answer; only the search run uses it.

@@ -1,11 +1,13 @@
-// Any answer text cut into records and rows: no crash, no undefined behaviour, at most 50 rows, and every
-// price cell empty, "------" or a whole amount.
+// Any answer text cut into records and rows: no crash, no undefined behaviour, the same records as the plain
+// reading that searches every field from the item's start, at most 50 rows, and every price cell empty,
+// "------" or a whole amount.
 #include <cstdint>
 #include <cstdlib>
 #include <string_view>
 
 #include "ebay/datetime.h"
 #include "ebay/searchresults.h"
+#include "support/referencecut.h"
 
 namespace {
 // Empty, "------", or "$" and the amount: two decimals, or scientific beyond eight digits before the point.
@@ -29,6 +31,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::string_view answer(reinterpret_cast<const char*>(data) + 2, size - 2);
   std::vector<TSearchResults> records;
   cutAnswer(answer, "USD", records);
+  // The plain reading can be quadratic: compared on answers of a usual size only.
+  if (answer.size() < 65536 && records != reference::cut(answer, "USD")) std::abort();
   const RowBuild build = buildRows(records, context);
   if (build.rows.size() > maxRows || build.rows.size() > records.size()) std::abort();
   for (const auto& row : build.rows)

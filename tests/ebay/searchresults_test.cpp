@@ -5,6 +5,7 @@
 #include "ebay/datetime.h"
 #include "support/fixture.h"
 #include "support/numericlocale.h"
+#include "support/referencecut.h"
 
 namespace {
 
@@ -130,6 +131,49 @@ TEST(CutAnswer, RecordedProductionAnswerKeepsStoresOnlyForStores) {
   EXPECT_EQ(records[0].listingType, "StoresFixedPrice");
   EXPECT_EQ(buildRows(records, context(0, 2)).rows.size(), 1u);
   EXPECT_EQ(buildRows(records, context(2, 2)).rows.size(), 2u);
+}
+
+// The cutting reads each field as the text between the first opening and the first closing text of the
+// item, however the item is written; the plain reading says what that gives.
+TEST(CutAnswer, AgreesWithThePlainReadingOnAwkwardAnswers) {
+  ItemText plain, closedFirst, twice, empty, converted;
+  closedFirst.extra = "</Title><Title>late</Title></ItemID>";
+  twice.extra = "<StartTime>2001-01-01T00:00:00.000Z</StartTime><EndTime>x</EndTime><ListingType>FixedPriceItem</ListingType>";
+  empty.title = "";
+  empty.prices = "<CurrentPrice currencyID=\"USD\"></CurrentPrice><BidCount></BidCount>";
+  converted.prices = "<ConvertedCurrentPrice currencyID=\"USD\">3.5</ConvertedCurrentPrice>"
+                     "<CurrentPrice currencyID=\"EUR\">3</CurrentPrice>";
+  const std::string cases[] = {
+      answer(plain.xml() + closedFirst.xml() + twice.xml() + empty.xml() + converted.xml()),
+      answer("</Item></Item><Item><StartTime>a</StartTime></Item><Item><Item><EndTime>b</EndTime></Item></Item>"),
+      answer("<Item><ListingType>Chinese</ListingType><Item></Item><ListingType>x</ListingType></Item>"),
+      answer("<Item></Item><Item><StartTime></StartTime></Item><Item><Start</Item><Item><StartTime>c</StartTime>"),
+      answer("<Item><Title>a<</Title><ListingType>Chinese</Title></ListingType></Item><Item><Title>"),
+      "<SearchResultItemArray><Item><EndTime>e</EndTime></Item>",
+      "</SearchResultItemArray><SearchResultItemArray><Item><EndTime>e</EndTime></Item>",
+      fixture("GetSearchResultsResponse_v487_sandbox_2006-12-02.xml"),
+      fixture("GetSearchResultsResponse_v725_production_2011-06-10.xml"),
+  };
+  for (const std::string& text : cases) {
+    for (const char* currency : {"USD", "EUR"}) {
+      std::vector<TSearchResults> records;
+      cutAnswer(text, currency, records);
+      EXPECT_EQ(records, reference::cut(text, currency)) << text;
+    }
+  }
+}
+
+// Many closing texts before an item once made every item rescan the rest of the answer: 700 KB took half a
+// minute. Each stretch of the answer is searched once now; this answer is cut at once.
+TEST(CutAnswer, StrayClosingTextsBeforeAnItemAreReadOnce) {
+  std::string items;
+  for (int i = 0; i < 150000; ++i) items += "</Item>";
+  ItemText last;
+  last.id = "999";
+  items += last.xml();
+  const auto records = cut(answer(items));
+  ASSERT_EQ(records.size(), 1u);
+  EXPECT_EQ(records[0].itemId, "999");
 }
 
 TEST(DecodeEntities, FiveEntitiesAmpersandLast) {
