@@ -4,6 +4,7 @@
 #include <openssl/ssl.h>
 #include <openssl/x509.h>
 
+#include <algorithm>
 #include <memory>
 
 namespace {
@@ -22,24 +23,37 @@ struct ListDeleter {
 
 struct CallState {
   std::string answer;
+  std::size_t maxAnswer = 0;
+  bool tooLarge = false;
   Clock::time_point lastActivity = Clock::now();
   curl_off_t lastCount = 0;
   std::string caFile;
 };
 
-size_t onBody(char* data, size_t size, size_t count, void* user) {
+// Nothing may unwind through libcurl's C frames: a refused byte count ends the call instead.
+size_t onBody(char* data, size_t size, size_t count, void* user) noexcept {
   auto* state = static_cast<CallState*>(user);
-  state->answer.append(data, size * count);
+  const std::size_t bytes = size * count;
+  if (bytes > state->maxAnswer - std::min(state->maxAnswer, state->answer.size())) {
+    state->tooLarge = true;
+    return 0;
+  }
+  try {
+    state->answer.append(data, bytes);
+  } catch (...) {
+    state->tooLarge = true;
+    return 0;
+  }
   state->lastActivity = Clock::now();
-  return size * count;
+  return bytes;
 }
 
-size_t onHeader(char*, size_t size, size_t count, void* user) {
+size_t onHeader(char*, size_t size, size_t count, void* user) noexcept {
   static_cast<CallState*>(user)->lastActivity = Clock::now();
   return size * count;
 }
 
-int onProgress(void* user, curl_off_t, curl_off_t dlnow, curl_off_t, curl_off_t ulnow) {
+int onProgress(void* user, curl_off_t, curl_off_t dlnow, curl_off_t, curl_off_t ulnow) noexcept {
   auto* state = static_cast<CallState*>(user);
   if (dlnow + ulnow != state->lastCount) {
     state->lastCount = dlnow + ulnow;
@@ -49,7 +63,7 @@ int onProgress(void* user, curl_off_t, curl_off_t dlnow, curl_off_t, curl_off_t 
 }
 
 // The local sandbox's CA is added to the system's roots, not put in their place.
-CURLcode addCaFile(CURL*, void* sslContext, void* user) {
+CURLcode addCaFile(CURL*, void* sslContext, void* user) noexcept {
   const auto* state = static_cast<const CallState*>(user);
   X509_STORE* store = SSL_CTX_get_cert_store(static_cast<SSL_CTX*>(sslContext));
   return X509_STORE_load_file(store, state->caFile.c_str()) == 1 ? CURLE_OK : CURLE_SSL_CACERT_BADFILE;
@@ -91,6 +105,7 @@ TransportResult postTradingCall(const TradingAccount& account, const std::string
 
   CallState state;
   state.caFile = account.caFile;
+  state.maxAnswer = options.maxAnswerBytes;
   std::unique_ptr<curl_slist, ListDeleter> headers;
   curl_slist* list = nullptr;
   for (const auto& line : tradingHeaderLines(account, callName)) list = curl_slist_append(list, headerForCurl(line).c_str());
@@ -99,7 +114,8 @@ TransportResult postTradingCall(const TradingAccount& account, const std::string
   headers.reset(list);
 
   curl_easy_setopt(h, CURLOPT_URL, account.endpoint.c_str());
-  curl_easy_setopt(h, CURLOPT_PROTOCOLS_STR, "https,http");
+  // The account travels in the headers: never in the clear, whatever the configuration says.
+  curl_easy_setopt(h, CURLOPT_PROTOCOLS_STR, "https");
   curl_easy_setopt(h, CURLOPT_NOSIGNAL, 1L);
   curl_easy_setopt(h, CURLOPT_POST, 1L);
   curl_easy_setopt(h, CURLOPT_POSTFIELDS, body.data());
@@ -107,6 +123,13 @@ TransportResult postTradingCall(const TradingAccount& account, const std::string
   curl_easy_setopt(h, CURLOPT_HTTPHEADER, headers.get());
   curl_easy_setopt(h, CURLOPT_FOLLOWLOCATION, 0L);
   curl_easy_setopt(h, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(options.connectTimeout.count()));
+  curl_easy_setopt(h, CURLOPT_LOW_SPEED_LIMIT, options.lowSpeedBytesPerSecond);
+  curl_easy_setopt(h, CURLOPT_LOW_SPEED_TIME, static_cast<long>(options.lowSpeedTime.count()));
+#if LIBCURL_VERSION_NUM >= 0x075700
+  // A name lookup still running when the call is cut short is left behind, not waited for, so the close
+  // stays prompt.
+  curl_easy_setopt(h, CURLOPT_QUICK_EXIT, 1L);
+#endif
   curl_easy_setopt(h, CURLOPT_SSLVERSION, static_cast<long>(CURL_SSLVERSION_TLSv1_2) | static_cast<long>(CURL_SSLVERSION_MAX_DEFAULT));
   curl_easy_setopt(h, CURLOPT_SSL_VERIFYPEER, 1L);
   curl_easy_setopt(h, CURLOPT_SSL_VERIFYHOST, 2L);
@@ -159,8 +182,12 @@ TransportResult postTradingCall(const TradingAccount& account, const std::string
 
   if (!finished) return result;
   if (outcome != CURLE_OK) {
-    result.failure = CallFailure::Network;
-    result.error = errorBuffer[0] ? errorBuffer : curl_easy_strerror(outcome);
+    result.failure = state.tooLarge                         ? CallFailure::TooLarge
+                     : outcome == CURLE_OPERATION_TIMEDOUT ? CallFailure::TimedOut
+                                                           : CallFailure::Network;
+    result.error = state.tooLarge ? "the answer is larger than " + std::to_string(options.maxAnswerBytes) + " bytes"
+                   : errorBuffer[0] ? std::string(errorBuffer)
+                                    : std::string(curl_easy_strerror(outcome));
     return result;
   }
   long status = 0;
@@ -173,4 +200,17 @@ TransportResult postTradingCall(const TradingAccount& account, const std::string
   result.ok = true;
   result.body = std::move(state.answer);
   return result;
+}
+
+std::string failureLine(const std::string& callName, const TransportResult& result) {
+  static constexpr std::pair<CallFailure, const char*> kinds[] = {
+      {CallFailure::Cancelled, "cancelled"},     {CallFailure::Network, "connection"},
+      {CallFailure::Silent, "no answer"},        {CallFailure::TimedOut, "timed out"},
+      {CallFailure::TooLarge, "answer too large"}, {CallFailure::HttpStatus, "refused by the server"},
+      {CallFailure::Client, "HTTP client"},
+  };
+  const char* kind = "unknown";
+  for (const auto& [failure, name] : kinds)
+    if (failure == result.failure) kind = name;
+  return callName + " failed (" + kind + "): " + result.error;
 }

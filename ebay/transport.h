@@ -15,12 +15,18 @@ struct TransportOptions {
   std::chrono::milliseconds connectTimeout{12000};
   // No data for this long on the connection ends the call; a slow but steady answer goes on.
   std::chrono::milliseconds idleTimeout{16000};
+  // An answer that trickles in more slowly than this for this long ends the call: a peer cannot keep a call
+  // alive for ever with a byte now and then.
+  long lowSpeedBytesPerSecond = 16;
+  std::chrono::seconds lowSpeedTime{60};
+  // A full page of 61 items is about 100 KB; an answer past this ends the call.
+  std::size_t maxAnswerBytes = 8 << 20;
   // Once set, a call in flight ends within a few tens of milliseconds.
   const std::atomic<bool>* cancel = nullptr;
 };
 
 // Why a call failed, for the log and for the callers that answer a failure differently.
-enum class CallFailure { None, Cancelled, Network, Silent, TooSlow, TooLarge, HttpStatus, Client };
+enum class CallFailure { None, Cancelled, Network, Silent, TimedOut, TooLarge, HttpStatus, Client };
 
 struct TransportResult {
   bool ok = false;
@@ -32,9 +38,12 @@ struct TransportResult {
 // The seven header lines, in eBay's order, without a blank after the colon.
 std::vector<std::string> tradingHeaderLines(const TradingAccount& account, const std::string& callName);
 
-// One POST, no retry, no redirect; anything but a 2xx answer is a failure.
+// One POST over HTTPS only, no retry, no redirect; anything but a 2xx answer is a failure.
 TransportResult postTradingCall(const TradingAccount& account, const std::string& callName,
                                 const std::string& body, const TransportOptions& options = {});
+
+// One line for the log: the call, the kind of failure and what the HTTP client said. Never a credential.
+std::string failureLine(const std::string& callName, const TransportResult& result);
 
 #include <stdexcept>
 

@@ -4,6 +4,7 @@
 #include "app/globals.h"
 #include "app/guicall.h"
 #include "app/main.h"
+#include "ebay/ebaylog.h"
 
 namespace {
 const std::string officialTimeCall = "GeteBayOfficialTime";
@@ -16,7 +17,11 @@ std::string TForm1::XMLRequest(const std::string& request, const std::string& ca
   TransportResult result = postTradingCall(account, callName, request, transport);
   if (result.ok) return std::move(result.body);
   // Cut short by the close: no connection failed, and the closing text stays.
-  if (result.failure == CallFailure::Cancelled) throw ETransportFailure(result.error);
+  if (result.failure == CallFailure::Cancelled) {
+    qCInfo(ebayLog).noquote() << QString::fromStdString(failureLine(callName, result));
+    throw ETransportFailure(result.error);
+  }
+  qCWarning(ebayLog).noquote() << QString::fromStdString(failureLine(callName, result));
   // A failure belongs to the work that made the call, whatever else is in progress. It is raised to the
   // caller only once it has been reported; otherwise the caller gets an empty answer.
   if (callName == officialTimeCall && timeSyncRequested) {

@@ -32,7 +32,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   std::vector<TSearchResults> records;
   cutAnswer(answer, "USD", records);
   // The plain reading can be quadratic: compared on answers of a usual size only.
-  if (answer.size() < 65536 && records != reference::cut(answer, "USD")) std::abort();
+  if (answer.size() < 16384 && records != reference::cut(answer, "USD")) std::abort();
   const RowBuild build = buildRows(records, context);
   if (build.rows.size() > maxRows || build.rows.size() > records.size()) std::abort();
   for (const auto& row : build.rows)

@@ -27,7 +27,9 @@ for target in "${targets[@]}"; do
   if [ "$mode" = gate ]; then
     # A fresh folder takes what this run finds, so neither the seeds nor an earlier run change the inputs.
     scratch="$(mktemp -d)"
-    "$dir/bin/fuzz_$target" "${common[@]}" -seed=1 -runs="$runs" "$scratch" "$seeds" >"$log" 2>&1 || status=$?
+    # Inputs of a few KB reach every path; the longer seeds are cut to that, and explorations take them whole.
+    "$dir/bin/fuzz_$target" "${common[@]}" -seed=1 -runs="$runs" -max_len=4096 "$scratch" "$seeds" >"$log" 2>&1 \
+      || status=$?
     rm -rf "$scratch"
   else
     kept="$dir/corpus/$target"

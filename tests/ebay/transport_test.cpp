@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <thread>
 
+#include "ebay/searchrequest.h"
 #include "support/sandboxfixture.h"
 
 using namespace std::chrono_literals;
@@ -124,4 +125,58 @@ TEST(Transport, AnyStatusOtherThanSuccessFails) {
   const TransportResult result = postTradingCall(account, "GeteBayOfficialTime", "<x/>", LoopbackSandbox::quick());
   EXPECT_FALSE(result.ok);
   EXPECT_EQ(result.error, "HTTP status 404");
+}
+
+TEST(Transport, AnAnswerPastTheCapEndsTheCall) {
+  LoopbackSandbox loopback;
+  const double now = 25569.0 + std::chrono::duration<double>(std::chrono::system_clock::now().time_since_epoch()).count() / 86400;
+  const std::string body = searchRequest({"camera", 0, 2, false}, loopback.account.authToken, "US", now);
+  TransportOptions options = LoopbackSandbox::quick();
+  options.maxAnswerBytes = 20000; // a page of 61 items is several times that
+  const TransportResult capped = loopback.call("GetSearchResults", body, options);
+  EXPECT_FALSE(capped.ok);
+  EXPECT_EQ(capped.failure, CallFailure::TooLarge);
+  EXPECT_TRUE(capped.body.empty());
+  const TransportResult whole = loopback.call("GetSearchResults", body);
+  ASSERT_TRUE(whole.ok) << whole.error;
+  EXPECT_GT(whole.body.size(), options.maxAnswerBytes);
+}
+
+// A byte now and then keeps no call alive: below the low-speed limit for its time, the call ends.
+TEST(Transport, AnAnswerThatOnlyTricklesEndsByTheLowSpeedLimit) {
+  LoopbackSandbox loopback;
+  loopback.sandbox->setFault(Fault::Slow);
+  loopback.sandbox->setSlowPace(400ms, 1); // never silent for the idle time-out, but 2.5 bytes a second
+  TransportOptions options = LoopbackSandbox::quick();
+  options.lowSpeedTime = 2s;
+  const auto started = Clock::now();
+  const TransportResult result = loopback.officialTime(options);
+  EXPECT_FALSE(result.ok);
+  EXPECT_EQ(result.failure, CallFailure::TimedOut) << result.error;
+  EXPECT_LT(Clock::now() - started, 30s); // the whole answer would take two minutes
+}
+
+TEST(Transport, OnlyHttpsIsSpoken) {
+  LoopbackSandbox loopback;
+  TradingAccount account = loopback.trading();
+  account.endpoint = "http://127.0.0.1:" + std::to_string(loopback.sandbox->port()) + "/ws/api.dll";
+  const TransportResult result = postTradingCall(account, "GeteBayOfficialTime", "<x/>", LoopbackSandbox::quick());
+  EXPECT_FALSE(result.ok);
+  EXPECT_NE(result.error.find("not supported"), std::string::npos) << result.error;
+}
+
+TEST(Transport, AFailureIsOneLineNamingTheCallTheKindAndTheClientsWords) {
+  const std::pair<CallFailure, const char*> cases[] = {
+      {CallFailure::Network, "GetSearchResults failed (connection): what curl said"},
+      {CallFailure::TimedOut, "GetSearchResults failed (timed out): what curl said"},
+      {CallFailure::TooLarge, "GetSearchResults failed (answer too large): what curl said"},
+      {CallFailure::HttpStatus, "GetSearchResults failed (refused by the server): what curl said"},
+      {CallFailure::Cancelled, "GetSearchResults failed (cancelled): what curl said"},
+  };
+  for (const auto& [failure, line] : cases) {
+    TransportResult result;
+    result.failure = failure;
+    result.error = "what curl said";
+    EXPECT_EQ(failureLine("GetSearchResults", result), line);
+  }
 }
