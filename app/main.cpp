@@ -326,8 +326,21 @@ bool TForm1::loadPictures() {
 void TForm1::FormCreate() {
   config = loadSettings(options.environment ? options.environment : EnvironmentLookup(processEnvironment),
                         defaultConfigFilePath(), folder.toStdString());
-  for (const auto& warning : config.warnings) std::fprintf(stderr, "%s\n", warning.c_str());
+  // The account is read: what the program starts later, the browser above all, does not inherit it.
+  if (!options.environment) forgetSecretsInEnvironment();
+  if (!config.warnings.empty()) {
+    std::string text = "Please look at Trovadex's settings:";
+    for (const auto& warning : config.warnings) {
+      std::fprintf(stderr, "Warning: %s\n", warning.c_str());
+      text += "\n\n- " + warning;
+    }
+    reportError(text);
+  }
   rdgbin->setItemCaption(2, "eBay Stores");
+  if (!config.refusal.empty()) {
+    reportError(config.refusal);
+    return failStart();
+  }
   // A missing picture stops the start like a failed step; nothing after it is created.
   if (!loadPictures()) return failStart();
   closing = false;

@@ -1,10 +1,16 @@
 #include "app/settings.h"
 
+#include <QFile>
 #include <QFileInfo>
-#include <QSettings>
 #include <QStandardPaths>
+#include <QStringList>
 #include <QUrl>
 #include <cstdlib>
+#include <map>
+#ifdef Q_OS_UNIX
+#include <sys/stat.h>
+#include <unistd.h>
+#endif
 
 namespace {
 
@@ -13,37 +19,111 @@ struct ConfigKey {
   std::string Settings::*field;
   const char* fileKey;
   const char* environment; // nullptr: the file only
+  bool secret = false;     // removed from the environment once read
 };
 
 const ConfigKey configKeys[] = {
     {&Settings::apiEndpoint, "ebay/endpoint", "TROVADEX_API_ENDPOINT"},
     {&Settings::devId, "ebay/devId", "TROVADEX_DEV_ID"},
     {&Settings::appId, "ebay/appId", "TROVADEX_APP_ID"},
-    {&Settings::certId, "ebay/certId", "TROVADEX_CERT_ID"},
-    {&Settings::authToken, "ebay/authToken", "TROVADEX_AUTH_TOKEN"},
+    {&Settings::certId, "ebay/certId", "TROVADEX_CERT_ID", true},
+    {&Settings::authToken, "ebay/authToken", "TROVADEX_AUTH_TOKEN", true},
     {&Settings::caFile, "ebay/caFile", "TROVADEX_CA_FILE"},
     {&Settings::itemLinkPrefix, "links/itemLinkPrefix", nullptr},
     {&Settings::homeLinkUrl, "links/homeLinkUrl", nullptr},
     {&Settings::productPageUrl, "links/productPageUrl", nullptr},
 };
 
+// "key = value" lines under "[section]" lines, '#' or ';' at the start of a line for a comment. A value is
+// taken as written, blanks around it aside: no quoting, escaping or lists, so "/a,b" stays "/a,b".
+std::map<std::string, std::string> readIni(QFile& file) {
+  std::map<std::string, std::string> values;
+  std::string section;
+  while (!file.atEnd()) {
+    const std::string line = file.readLine().trimmed().toStdString();
+    if (line.empty() || line[0] == '#' || line[0] == ';') continue;
+    if (line.front() == '[' && line.back() == ']') {
+      section = QByteArray::fromStdString(line.substr(1, line.size() - 2)).trimmed().toStdString();
+      continue;
+    }
+    const auto equals = line.find('=');
+    if (equals == std::string::npos) continue;
+    const QByteArray key = QByteArray::fromStdString(line.substr(0, equals)).trimmed();
+    values[section + "/" + key.toStdString()] = QByteArray::fromStdString(line.substr(equals + 1)).trimmed().toStdString();
+  }
+  return values;
+}
+
+// Others who can change the file, or its folder, can change where the program sends the account.
+void checkPrivate(Settings& s, const QFileInfo& info, const std::string& path) {
+  if (info.permissions() & (QFileDevice::ReadGroup | QFileDevice::ReadOther))
+    s.warnings.push_back(path + " can be read by other users and may hold your eBay token; make it private "
+                                "(chmod 600)");
+  if (info.permissions() & (QFileDevice::WriteGroup | QFileDevice::WriteOther))
+    s.warnings.push_back(path + " can be changed by other users; make it private (chmod 600)");
+#ifdef Q_OS_UNIX
+  // A folder others may write to lets them put another file in its place, unless only a file's owner may
+  // remove it there (the sticky bit, as on /tmp).
+  struct stat folder {};
+  if (::stat(QFile::encodeName(info.absolutePath()).constData(), &folder) == 0 &&
+      (folder.st_mode & (S_IWGRP | S_IWOTH)) && !(folder.st_mode & S_ISVTX))
+    s.warnings.push_back("the folder of " + path + " can be changed by other users; keep the file in a private "
+                         "folder");
+  if (info.ownerId() != ::getuid())
+    s.warnings.push_back(path + " belongs to another user, who can change it; keep a file of your own");
+#endif
+}
+
 void readConfigFile(Settings& s, const std::string& path) {
   QFileInfo info(QString::fromStdString(path));
   if (!info.isFile()) return;
-  if (!info.isReadable()) {
-    s.warnings.push_back("Warning: cannot read the configuration file " + path);
+  QFile file(info.absoluteFilePath());
+  if (!file.open(QIODevice::ReadOnly)) {
+    s.warnings.push_back("cannot read the configuration file " + path);
     return;
   }
   s.configFile = path;
-  if (info.permissions() & (QFileDevice::ReadGroup | QFileDevice::ReadOther))
-    s.warnings.push_back("Warning: " + path +
-                         " can be read by other users and may hold your eBay token; make it private "
-                         "(chmod 600)");
-  QSettings file(info.absoluteFilePath(), QSettings::IniFormat);
-  for (const auto& key : configKeys) {
-    const QVariant value = file.value(key.fileKey);
-    if (value.isValid()) s.*key.field = value.toString().toStdString();
+  checkPrivate(s, info, path);
+  const auto values = readIni(file);
+  for (const auto& key : configKeys)
+    if (const auto found = values.find(key.fileKey); found != values.end()) s.*key.field = found->second;
+}
+
+bool isLoopbackHost(const QString& host) {
+  if (host.compare("localhost", Qt::CaseInsensitive) == 0 || host == "::1") return true;
+  const QStringList parts = host.split('.');
+  if (parts.size() != 4 || parts[0] != "127") return false;
+  for (const QString& part : parts) {
+    bool number = false;
+    const int value = part.toInt(&number);
+    if (!number || value < 0 || value > 255) return false;
   }
+  return true;
+}
+
+// The endpoint must be HTTPS; extra certificates are trusted only for a local endpoint (the sandbox's), so a
+// stale or replaced file can never vouch for eBay itself.
+void checkEndpoint(Settings& s) {
+  const QUrl endpoint(QString::fromStdString(s.apiEndpoint));
+  if (endpoint.scheme().compare("https", Qt::CaseInsensitive) != 0 || endpoint.host().isEmpty()) {
+    s.refusal = "Trovadex cannot start: the eBay endpoint (TROVADEX_API_ENDPOINT, or endpoint in the [ebay] "
+                "part of the configuration file) must be an https:// address, so that your eBay account is "
+                "never sent in the clear. Please correct it and start Trovadex again.";
+    return;
+  }
+  if (s.caFile.empty()) return;
+  if (!isLoopbackHost(endpoint.host())) {
+    s.warnings.push_back("the extra certificates in " + s.caFile + " (TROVADEX_CA_FILE) are ignored: they are "
+                         "trusted only for an endpoint on this computer");
+    s.caFile.clear();
+    return;
+  }
+  const QFileInfo ca(QString::fromStdString(s.caFile));
+  if (!ca.isFile() || !ca.isReadable())
+    s.warnings.push_back("cannot read the extra certificates in " + s.caFile + " (TROVADEX_CA_FILE)");
+  else if (ca.permissions() & (QFileDevice::WriteGroup | QFileDevice::WriteOther))
+    s.warnings.push_back(s.caFile + " (TROVADEX_CA_FILE) can be changed by other users; make it private "
+                                    "(chmod 644)");
 }
 
 } // namespace
@@ -74,5 +154,11 @@ Settings loadSettings(const EnvironmentLookup& env, const std::string& defaultCo
   for (const auto& key : configKeys)
     if (key.environment)
       if (auto value = env(key.environment)) s.*key.field = *value;
+  checkEndpoint(s);
   return s;
+}
+
+void forgetSecretsInEnvironment() {
+  for (const auto& key : configKeys)
+    if (key.secret) qunsetenv(key.environment);
 }

@@ -31,7 +31,8 @@ struct Settings {
   std::string supportAddress;
 
   std::string configFile;            // the file that was read, empty when none
-  std::vector<std::string> warnings; // for stderr; never holds a credential
+  std::vector<std::string> warnings; // for the user; never holds a credential
+  std::string refusal;               // why the program cannot start with these settings; empty when it can
 };
 
 // Reads an environment variable; empty optional when unset. Tests hand in their own.
@@ -42,6 +43,10 @@ std::optional<std::string> processEnvironment(const char* name);
 // the bundled help pages live.
 Settings loadSettings(const EnvironmentLookup& env, const std::string& defaultConfigFile,
                       const std::string& programFolder);
+
+// Removes the secrets (the token, the certificate id) from the process environment, so that nothing the
+// program starts, the browser above all, inherits them. Call it once they are read.
+void forgetSecretsInEnvironment();
 
 // Where the configuration file is looked for when TROVADEX_CONFIG is not set.
 std::string defaultConfigFilePath();

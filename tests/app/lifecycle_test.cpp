@@ -253,9 +253,47 @@ TEST(Lifecycle, TheTokenNeverShowsInAnyOutput) {
   out.open(QIODevice::ReadOnly);
   const std::string printed = out.readAll().toStdString();
   EXPECT_NE(printed.find("can be read by other users"), std::string::npos) << printed;
+  // The failed search is in the log, with the call, the kind of failure and the server's word.
+  EXPECT_NE(printed.find("GetSearchResults failed (refused by the server): HTTP status 500"), std::string::npos)
+      << printed;
+  // The warning reaches a desktop user too: once, in a box.
+  ASSERT_EQ(captured.errors.size(), 1u);
+  EXPECT_NE(captured.errors[0].find("can be read by other users"), std::string::npos) << captured.errors[0];
   const std::string token = sandbox.account.authToken.substr(0, 40);
   EXPECT_EQ(printed.find(token), std::string::npos);
   for (const auto& text : statuses) EXPECT_EQ(text.find(token), std::string::npos) << text;
   for (const auto& text : captured.errors) EXPECT_EQ(text.find(token), std::string::npos) << text;
   EXPECT_EQ(printed.find(sandbox->endpoint()), std::string::npos);
+}
+
+// The account is read once; then nothing the program starts, the browser first, inherits the secrets.
+TEST(Lifecycle, TheSecretsLeaveTheEnvironmentOnceRead) {
+  SandboxForTests sandbox;
+  auto form = startedWindow();
+  EXPECT_FALSE(qEnvironmentVariableIsSet("TROVADEX_AUTH_TOKEN"));
+  EXPECT_FALSE(qEnvironmentVariableIsSet("TROVADEX_CERT_ID"));
+  EXPECT_TRUE(qEnvironmentVariableIsSet("TROVADEX_APP_ID")); // not a secret: eBay shows it in every link
+  EXPECT_EQ(form->settings().authToken, sandbox.account.authToken);
+  control<QLineEdit>(*form, "Edit2")->setText("camera");
+  control<QPushButton>(*form, "Button4")->click();
+  ASSERT_TRUE(waitUntil([&] { return sandbox.callsReceived("GetSearchResults") == 1 && !searchRequested; }));
+  EXPECT_EQ(status(*form), "There are 50 results - click an item and press the button ->");
+}
+
+// An endpoint that is not HTTPS would send the account in the clear: the start is refused and says which
+// setting to mend; nothing is sent.
+TEST(Lifecycle, AnEndpointThatIsNotHttpsIsRefusedAtStart) {
+  SandboxForTests sandbox;
+  qputenv("TROVADEX_API_ENDPOINT", "http://127.0.0.1:" + QByteArray::number(sandbox->port()) + "/ws/api.dll");
+  resetProgramState();
+  Captured captured;
+  TForm1 form(quickOptions());
+  ASSERT_EQ(captured.errors.size(), 1u);
+  EXPECT_NE(captured.errors[0].find("TROVADEX_API_ENDPOINT"), std::string::npos) << captured.errors[0];
+  EXPECT_EQ(captured.errors[0].find(sandbox.account.authToken.substr(0, 20)), std::string::npos);
+  EXPECT_TRUE(shuttingDown);
+  QSignalSpy closed(&form, &TForm1::closed);
+  form.show();
+  ASSERT_TRUE(waitUntil([&] { return closed.count() == 1; }, 3s));
+  EXPECT_TRUE(sandbox->requests().empty());
 }

@@ -18,14 +18,18 @@ struct FakeEnvironment {
   }
 };
 
-std::string writeConfig(const QTemporaryDir& dir, const char* text, QFileDevice::Permissions permissions) {
-  const QString path = dir.filePath("trovadex.conf");
+std::string writeFile(const QTemporaryDir& dir, const char* name, const char* text, QFileDevice::Permissions permissions) {
+  const QString path = dir.filePath(name);
   QFile file(path);
   file.open(QIODevice::WriteOnly);
   file.write(text);
   file.close();
   file.setPermissions(permissions);
   return path.toStdString();
+}
+
+std::string writeConfig(const QTemporaryDir& dir, const char* text, QFileDevice::Permissions permissions) {
+  return writeFile(dir, "trovadex.conf", text, permissions);
 }
 
 const QFileDevice::Permissions privateFile = QFileDevice::ReadOwner | QFileDevice::WriteOwner;
@@ -54,19 +58,20 @@ TEST(Settings, DefaultsWithoutFileOrEnvironment) {
 TEST(Settings, EnvironmentWinsOverFileWhichWinsOverDefaults) {
   QTemporaryDir dir;
   const std::string path = writeConfig(dir,
-                                       "[ebay]\nendpoint=https://file.example/ws/api.dll\ndevId=FILEDEV\nappId=FILEAPP\n"
+                                       "[ebay]\nendpoint=https://127.0.0.1:8443/ws/api.dll\ndevId=FILEDEV\nappId=FILEAPP\n"
                                        "certId=FILECERT\nauthToken=FILETOKEN\n"
                                        "[links]\nitemLinkPrefix=https://aff.example/?loc=\nhomeLinkUrl=https://home.example/\n",
                                        privateFile);
   FakeEnvironment env;
-  env.values = {{"TROVADEX_DEV_ID", "ENVDEV"}, {"TROVADEX_AUTH_TOKEN", "ENVTOKEN"}, {"TROVADEX_CA_FILE", "/tmp/ca.pem"}};
+  const std::string ca = writeFile(dir, "ca.pem", "", privateFile);
+  env.values = {{"TROVADEX_DEV_ID", "ENVDEV"}, {"TROVADEX_AUTH_TOKEN", "ENVTOKEN"}, {"TROVADEX_CA_FILE", ca}};
   const Settings s = loadSettings(env.lookup(), path, "/opt/");
   EXPECT_EQ(s.devId, "ENVDEV");
   EXPECT_EQ(s.authToken, "ENVTOKEN");
-  EXPECT_EQ(s.caFile, "/tmp/ca.pem");
+  EXPECT_EQ(s.caFile, ca);
   EXPECT_EQ(s.appId, "FILEAPP");
   EXPECT_EQ(s.certId, "FILECERT");
-  EXPECT_EQ(s.apiEndpoint, "https://file.example/ws/api.dll");
+  EXPECT_EQ(s.apiEndpoint, "https://127.0.0.1:8443/ws/api.dll");
   EXPECT_EQ(s.itemLinkPrefix, "https://aff.example/?loc=");
   EXPECT_EQ(s.homeLinkUrl, "https://home.example/");
   EXPECT_EQ(s.productPageUrl, "file:///opt/help/fulledition.html");
@@ -82,14 +87,95 @@ TEST(Settings, TrovadexConfigNamesTheFile) {
   EXPECT_EQ(loadSettings(env.lookup(), "/nonexistent/default.conf", "/").appId, "CHOSEN");
 }
 
-TEST(Settings, AFileOthersCanReadIsWarnedAboutWithoutTheToken) {
-  QTemporaryDir dir;
+// Who else can read or change the file, or its folder: each is named in a warning that never holds the token.
+TEST(Settings, AFileOthersCanReadOrChangeIsWarnedAboutWithoutTheToken) {
   const std::string secret = "SECRET-TOKEN-872";
-  const std::string path = writeConfig(dir, ("[ebay]\nauthToken=" + secret + "\n").c_str(),
-                                       privateFile | QFileDevice::ReadGroup | QFileDevice::ReadOther);
-  const Settings s = loadSettings(FakeEnvironment{}.lookup(), path, "/");
-  EXPECT_EQ(s.authToken, secret);
-  ASSERT_EQ(s.warnings.size(), 1u);
-  EXPECT_NE(s.warnings[0].find(path), std::string::npos);
-  EXPECT_EQ(s.warnings[0].find(secret), std::string::npos);
+  const auto group = QFileDevice::ReadGroup | QFileDevice::WriteGroup | QFileDevice::ExeGroup;
+  const auto others = QFileDevice::ReadOther | QFileDevice::WriteOther | QFileDevice::ExeOther;
+  const auto owner = QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner;
+  struct Case {
+    QFileDevice::Permissions file, folder;
+    std::vector<const char*> warned;
+  };
+  const Case cases[] = {
+      {privateFile, owner, {}},
+      {privateFile | QFileDevice::ReadOwner, owner | QFileDevice::ReadGroup | QFileDevice::ExeGroup, {}},
+      {privateFile | QFileDevice::ReadGroup, owner, {"can be read by other users"}},
+      {privateFile | QFileDevice::ReadOther, owner, {"can be read by other users"}},
+      {privateFile | QFileDevice::WriteGroup, owner, {"can be changed by other users; make it private"}},
+      {privateFile | QFileDevice::ReadOther | QFileDevice::WriteOther, owner,
+       {"can be read by other users", "can be changed by other users; make it private"}},
+      {privateFile, owner | group, {"the folder of"}},
+      {privateFile, owner | others, {"the folder of"}},
+  };
+  for (const Case& c : cases) {
+    QTemporaryDir dir;
+    const std::string path = writeFile(dir, "trovadex.conf", ("[ebay]\nauthToken=" + secret + "\n").c_str(), c.file);
+    QFile::setPermissions(dir.path(), c.folder);
+    const Settings s = loadSettings(FakeEnvironment{}.lookup(), path, "/");
+    QFile::setPermissions(dir.path(), owner);
+    EXPECT_EQ(s.authToken, secret);
+    ASSERT_EQ(s.warnings.size(), c.warned.size()) << c.file << " " << c.folder;
+    for (std::size_t i = 0; i < c.warned.size(); ++i) {
+      EXPECT_NE(s.warnings[i].find(c.warned[i]), std::string::npos) << s.warnings[i];
+      EXPECT_EQ(s.warnings[i].find(secret), std::string::npos);
+    }
+  }
+}
+
+// A value is what the line says: no lists at commas, no comments at semicolons, no quoting.
+TEST(Settings, ValuesAreReadAsWritten) {
+  QTemporaryDir dir;
+  const std::string path = writeConfig(dir,
+                                       "; a comment\n# another\n[ebay]\n  caFile = /a,b;c \ndevId=\"quoted\"\n"
+                                       "appId=x=y\n[links]\nhomeLinkUrl=https://h.example/?a=1,2;3#top\n",
+                                       privateFile);
+  FakeEnvironment env;
+  env.values = {{"TROVADEX_API_ENDPOINT", "https://127.0.0.1:1/ws/api.dll"}};
+  const Settings s = loadSettings(env.lookup(), path, "/");
+  EXPECT_EQ(s.caFile, "/a,b;c");
+  EXPECT_EQ(s.devId, "\"quoted\"");
+  EXPECT_EQ(s.appId, "x=y");
+  EXPECT_EQ(s.homeLinkUrl, "https://h.example/?a=1,2;3#top");
+}
+
+// The account goes out over HTTPS only; extra certificates vouch for an endpoint on this computer only.
+TEST(Settings, TheEndpointAndTheExtraCertificates) {
+  QTemporaryDir dir;
+  const std::string ca = writeFile(dir, "ca.pem", "", privateFile);
+  const std::string shared = writeFile(dir, "shared.pem", "", privateFile | QFileDevice::WriteOther);
+  struct Case {
+    std::string endpoint, caFile;
+    bool refused;
+    std::string keptCa;
+    const char* warned;
+  };
+  const Case cases[] = {
+      {"https://api.ebay.com/ws/api.dll", "", false, "", nullptr},
+      {"http://api.ebay.com/ws/api.dll", "", true, "", nullptr},
+      {"HTTP://127.0.0.1:8080/ws/api.dll", ca, true, "", nullptr},
+      {"ftp://api.ebay.com/", "", true, "", nullptr},
+      {"api.ebay.com/ws/api.dll", "", true, "", nullptr},
+      {"https://api.ebay.com/ws/api.dll", ca, false, "", "are ignored"},
+      {"https://127.0.0.2.example.com/", ca, false, "", "are ignored"},
+      {"https://127.0.0.1:8443/ws/api.dll", ca, false, ca, nullptr},
+      {"https://localhost:8443/ws/api.dll", ca, false, ca, nullptr},
+      {"https://[::1]:8443/ws/api.dll", ca, false, ca, nullptr},
+      {"https://127.0.0.1:8443/ws/api.dll", dir.filePath("missing.pem").toStdString(), false,
+       dir.filePath("missing.pem").toStdString(), "cannot read"},
+      {"https://127.0.0.1:8443/ws/api.dll", shared, false, shared, "can be changed by other users"},
+  };
+  for (const Case& c : cases) {
+    FakeEnvironment env;
+    env.values = {{"TROVADEX_API_ENDPOINT", c.endpoint}, {"TROVADEX_CA_FILE", c.caFile}};
+    const Settings s = loadSettings(env.lookup(), "/nonexistent.conf", "/");
+    EXPECT_EQ(!s.refusal.empty(), c.refused) << c.endpoint;
+    if (c.refused) {
+      EXPECT_NE(s.refusal.find("TROVADEX_API_ENDPOINT"), std::string::npos);
+      continue;
+    }
+    EXPECT_EQ(s.caFile, c.keptCa) << c.endpoint;
+    ASSERT_EQ(s.warnings.size(), c.warned ? 1u : 0u) << c.endpoint << " " << c.caFile;
+    if (c.warned) EXPECT_NE(s.warnings[0].find(c.warned), std::string::npos) << s.warnings[0];
+  }
 }

@@ -108,8 +108,8 @@ TEST(Tray, WithATrayTheIconStandsInForTheHiddenWindow) {
 // "Pop up when items found": ticked, the hidden window comes back with the items; unticked, it stays hidden and
 // the tray's tip tells what was found.
 TEST(Tray, PopUpWhenItemsFoundDecidesWhetherTheWindowComesBack) {
-  SandboxForTests sandbox;
   for (const bool popUp : {false, true}) {
+    SandboxForTests sandbox;
     auto form = windowWithATray();
     control<QLineEdit>(*form, "Edit2")->setText("camera");
     control<QCheckBox>(*form, "cbxPop")->setChecked(popUp);
