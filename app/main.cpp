@@ -86,7 +86,9 @@ Label* picture(Label* label) {
 
 } // namespace
 
-TForm1::TForm1(Options o) : options(std::move(o)), transport(options.transport) {
+TForm1::TForm1(Options o)
+    : options(std::move(o)), transport(options.transport),
+      ebayClock(options.elapsed ? options.elapsed : ElapsedClock(sinceBoot)) {
   // Every eBay call in flight ends promptly once the close is under way.
   transport.cancel = &closing;
   folder = options.programFolder.isEmpty() ? QCoreApplication::applicationDirPath() + "/" : options.programFolder;

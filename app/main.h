@@ -9,6 +9,7 @@
 #include <string>
 
 #include "app/settings.h"
+#include "ebay/clock.h"
 #include "ebay/transport.h"
 
 class QAction;
@@ -40,6 +41,7 @@ public:
     std::function<void()> beforeCreatingTimeThread; // a test makes the time worker's creation fail
     TransportOptions transport;         // the time-outs of every eBay call
     std::optional<bool> trayAvailable;  // empty: ask the desktop
+    ElapsedClock elapsed;               // empty: this machine's clock, sleep included
   };
 
   explicit TForm1(Options options = {});
@@ -63,6 +65,8 @@ public:
   void Timer1Timer();
   void updatetimerlbl();
   void Timer2Timer();
+  // eBay's time has come in: the clock goes on from it.
+  void setEbayTime(double time);
   void Timer6Timer();
 
   // Tray.
@@ -148,6 +152,7 @@ private:
   Options options;
   TransportOptions transport;
   Settings config;
+  EbayClock ebayClock;
   QString folder;
   QString helpFile;
   bool threadsAwaited = false;

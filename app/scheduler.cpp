@@ -5,7 +5,6 @@
 #include "app/countdown.h"
 #include "app/globals.h"
 #include "app/main.h"
-#include "ebay/datetime.h"
 #include "search/radiogroup.h"
 
 #include <QCheckBox>
@@ -47,8 +46,15 @@ void TForm1::updatetimerlbl() {
   if (!searchRequested) lblTimer->setText(QString::fromStdString(countdownText(secondsToNextSearch)));
 }
 
+// Each tick sets eBay's time from the last synchronisation and the time gone since, rather than adding a
+// second: ticks lost while the machine slept or the window was busy would put the clock behind.
 void TForm1::Timer2Timer() {
-  if (!closing) ebayNow.fetch_add(oneSecond);
+  if (!closing) ebayNow = ebayClock.now();
+}
+
+void TForm1::setEbayTime(double time) {
+  ebayClock.synchronise(time);
+  ebayNow = time;
 }
 
 void TForm1::Timer6Timer() {

@@ -19,7 +19,7 @@ void TtimeThread::run() {
         // and a new synchronisation asked for once this one is done must not be taken for this one.
         // A failure is reported, and the request ended, on the window's thread as well.
         runOnGui([&] {
-          ebayNow = *now;
+          form.setEbayTime(*now);
           timeSynced = true;
           timeSyncRequested = false;
           form.Timer2.start();

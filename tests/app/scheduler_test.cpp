@@ -7,6 +7,7 @@
 #include <QSignalSpy>
 #include <QTest>
 #include <gtest/gtest.h>
+#include <atomic>
 
 #include "app/countdown.h"
 #include "ebay/datetime.h"
@@ -114,14 +115,26 @@ TEST(Scheduler, APressWhileASearchRunsAsksForNoSecondSearch) {
   EXPECT_EQ(sandbox.callsReceived("GetSearchResults"), 1);
 }
 
-TEST(Scheduler, TheClockAdvancesEachSecondAndIsFetchedAgainEveryTenMinutes) {
+// eBay's clock goes on by this machine's time since the synchronisation, sleep included: a tick after eight
+// hours of suspend (ticks lost) finds it eight hours on, not one second.
+TEST(Scheduler, TheClockFollowsTheTimeGoneAndIsFetchedAgainEveryTenMinutes) {
   SandboxForTests sandbox;
-  auto form = startedWindow();
+  std::atomic<long long> machineSeconds{1000};
+  TForm1::Options options = quickOptions();
+  options.elapsed = [&] { return std::chrono::nanoseconds(std::chrono::seconds(machineSeconds.load())); };
+  auto form = startedWindow(options);
   EXPECT_EQ(form->Timer6.interval(), 600000);
   EXPECT_TRUE(form->Timer6.isActive());
+  EXPECT_EQ(form->Timer2.interval(), 1000);
   const double before = ebayNow;
   form->Timer2Timer();
+  EXPECT_NEAR(ebayNow - before, 0, 1e-9);
+  machineSeconds += 1;
+  form->Timer2Timer();
   EXPECT_NEAR(ebayNow - before, oneSecond, 1e-9);
+  machineSeconds += 8 * 3600;
+  form->Timer2Timer();
+  EXPECT_NEAR(ebayNow - before, (8 * 3600 + 1) * oneSecond, 1e-9);
   form->Timer6Timer();
   EXPECT_FALSE(timeSynced);
   EXPECT_TRUE(timeSyncRequested);
