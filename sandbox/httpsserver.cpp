@@ -35,78 +35,112 @@ const char* reason(int status) {
   case 400: return "Bad Request";
   case 404: return "Not Found";
   case 405: return "Method Not Allowed";
+  case 408: return "Request Timeout";
+  case 413: return "Content Too Large";
   case 500: return "Internal Server Error";
   case 503: return "Service Unavailable";
   default: return "Status";
   }
 }
 
-// One TLS connection, read and written with short waits so that a stop is seen at once.
+// One TLS connection on a non-blocking socket, read and written with short waits, so that a stop is seen at
+// once and no client holds it past a deadline, however slowly it sends.
 class Channel {
 public:
   Channel(SSL_CTX* context, int socket, const std::atomic<bool>& stopping) : socket(socket), stopping(stopping) {
     ssl = SSL_new(context);
+    if (!ssl) throw std::runtime_error("sandbox: no TLS session");
     SSL_set_fd(ssl, socket);
   }
   ~Channel() {
     SSL_free(ssl);
     ::close(socket);
   }
-  bool handshake() { return SSL_accept(ssl) == 1; }
+  Channel(const Channel&) = delete;
+  Channel& operator=(const Channel&) = delete;
+
+  bool handshake(Clock::time_point deadline) {
+    for (;;) {
+      const int n = SSL_accept(ssl);
+      if (n == 1) return true;
+      if (!wait(SSL_get_error(ssl, n), deadline)) return false;
+    }
+  }
 
   // Some bytes, or an empty optional when the peer has gone, the deadline passed or the server stops.
   std::optional<std::string> read(Clock::time_point deadline) {
-    while (!stopping && Clock::now() < deadline) {
-      if (SSL_pending(ssl) == 0) {
-        pollfd p{socket, POLLIN, 0};
-        if (::poll(&p, 1, 50) == 0) continue;
-      }
+    for (;;) {
       char buffer[16384];
       const int n = SSL_read(ssl, buffer, sizeof buffer);
-      if (n <= 0) {
-        const int error = SSL_get_error(ssl, n);
-        if (error == SSL_ERROR_WANT_READ || error == SSL_ERROR_WANT_WRITE) continue;
-        return std::nullopt;
-      }
-      return std::string(buffer, static_cast<std::size_t>(n));
+      if (n > 0) return std::string(buffer, static_cast<std::size_t>(n));
+      if (!wait(SSL_get_error(ssl, n), deadline)) return std::nullopt;
     }
-    return std::nullopt;
   }
 
   bool write(const std::string& data) {
+    const auto deadline = Clock::now() + std::chrono::seconds(10);
     std::size_t done = 0;
     while (done < data.size()) {
       const int n = SSL_write(ssl, data.data() + done, static_cast<int>(data.size() - done));
-      if (n <= 0) return false;
-      done += static_cast<std::size_t>(n);
+      if (n > 0)
+        done += static_cast<std::size_t>(n);
+      else if (!wait(SSL_get_error(ssl, n), deadline))
+        return false;
     }
     return true;
   }
 
   void closeNicely() { SSL_shutdown(ssl); }
 
-  // Waits, without answering, until the client closes the connection or the server stops.
-  void waitForPeerToLeave() {
-    while (read(Clock::now() + std::chrono::hours(1))) {
+  // Reads and drops until the client closes the connection, the deadline passes or the server stops.
+  void drain(Clock::time_point deadline) {
+    while (read(deadline)) {
     }
   }
+  void waitForPeerToLeave() { drain(Clock::now() + std::chrono::hours(1)); }
 
 private:
+  // After an operation that could not go on: waits in short steps for the socket to be ready, as long as the
+  // deadline and the server allow. False when the operation failed for good.
+  bool wait(int error, Clock::time_point deadline) {
+    if (error != SSL_ERROR_WANT_READ && error != SSL_ERROR_WANT_WRITE) return false;
+    pollfd p{socket, static_cast<short>(error == SSL_ERROR_WANT_READ ? POLLIN : POLLOUT), 0};
+    while (!stopping && Clock::now() < deadline) {
+      if (::poll(&p, 1, 50) != 0) return true;
+    }
+    return false;
+  }
+
   SSL* ssl = nullptr;
   int socket;
   const std::atomic<bool>& stopping;
 };
 
-std::optional<HttpRequest> readRequest(Channel& channel) {
+// A request, or the status that refuses it (0: none, the connection just ends).
+struct ReadOutcome {
+  std::optional<HttpRequest> request;
+  int refusal = 0;
+};
+
+// Content-Length: decimal digits only, and not more than we would read.
+std::optional<std::size_t> contentLength(const std::string& value) {
+  if (value.empty() || value.size() > 18 || value.find_first_not_of("0123456789") != std::string::npos)
+    return std::nullopt;
+  return static_cast<std::size_t>(std::stoull(value));
+}
+
+ReadOutcome readRequest(Channel& channel) {
   const auto deadline = Clock::now() + std::chrono::seconds(10);
   std::string data;
   std::size_t headerEnd;
   while ((headerEnd = data.find("\r\n\r\n")) == std::string::npos) {
+    if (data.size() > HttpsServer::maxHeaderBytes) return {std::nullopt, 400};
     auto more = channel.read(deadline);
-    if (!more || data.size() > 1 << 20) return std::nullopt;
+    if (!more) return {};
     data += *more;
   }
   HttpRequest request;
+  if (headerEnd == 0) return {std::nullopt, 400}; // no request line
   std::size_t lineStart = 0;
   bool first = true;
   while (lineStart < headerEnd) {
@@ -115,7 +149,7 @@ std::optional<HttpRequest> readRequest(Channel& channel) {
     lineStart = lineEnd + 2;
     if (first) {
       const auto a = line.find(' '), b = line.rfind(' ');
-      if (a == std::string::npos || b == a) return std::nullopt;
+      if (a == std::string::npos || b == a) return {std::nullopt, 400};
       request.method = line.substr(0, a);
       request.target = line.substr(a + 1, b - a - 1);
       first = false;
@@ -124,15 +158,20 @@ std::optional<HttpRequest> readRequest(Channel& channel) {
     }
   }
   std::size_t length = 0;
-  if (const auto value = request.header("Content-Length")) length = std::stoul(*value);
+  if (const auto value = request.header("Content-Length")) {
+    const auto parsed = contentLength(*value);
+    if (!parsed) return {std::nullopt, 400};
+    if (*parsed > HttpsServer::maxBodyBytes) return {std::nullopt, 413};
+    length = *parsed;
+  }
   request.body = data.substr(headerEnd + 4);
   while (request.body.size() < length) {
     auto more = channel.read(deadline);
-    if (!more) return std::nullopt;
+    if (!more) return {std::nullopt, request.body.empty() ? 0 : 408};
     request.body += *more;
   }
   request.body.resize(length);
-  return request;
+  return {std::move(request), 0};
 }
 
 std::string head(const HttpReply& reply) {
@@ -230,19 +269,29 @@ void HttpsServer::acceptLoop() {
     }
     pollfd p{listener, POLLIN, 0};
     if (::poll(&p, 1, 50) <= 0) continue;
-    const int client = ::accept4(listener, nullptr, nullptr, SOCK_CLOEXEC);
+    const int client = ::accept4(listener, nullptr, nullptr, SOCK_CLOEXEC | SOCK_NONBLOCK);
     if (client < 0) continue;
-    timeval timeout{5, 0};
-    ::setsockopt(client, SOL_SOCKET, SO_RCVTIMEO, &timeout, sizeof timeout);
-    ::setsockopt(client, SOL_SOCKET, SO_SNDTIMEO, &timeout, sizeof timeout);
     reapConnections(false);
-    auto done = std::make_shared<std::atomic<bool>>(false);
     std::lock_guard lock(connectionsLock);
-    connections.push_back({std::thread([this, client, done] {
-                             serve(client);
-                             *done = true;
-                           }),
-                           done});
+    // Past the limit a connection is closed at once: a flood costs the sandbox nothing that lasts.
+    if (connections.size() >= maxConnections) {
+      ::close(client);
+      continue;
+    }
+    auto done = std::make_shared<std::atomic<bool>>(false);
+    try {
+      connections.push_back({std::thread([this, client, done] {
+                               try {
+                                 serve(client);
+                               } catch (...) {
+                                 // One client's trouble ends its connection, never the sandbox.
+                               }
+                               *done = true;
+                             }),
+                             done});
+    } catch (...) {
+      ::close(client); // no thread to be had: this connection is refused, the next may fare better
+    }
   }
 }
 
@@ -259,11 +308,29 @@ void HttpsServer::reapConnections(bool all) {
 }
 
 void HttpsServer::serve(int socket) {
-  Channel channel(context.get(), socket, stopping);
-  if (!channel.handshake()) return;
-  const auto request = readRequest(channel);
-  if (!request) return;
-  const HttpReply reply = handler(*request);
+  std::unique_ptr<Channel> open;
+  try {
+    open = std::make_unique<Channel>(context.get(), socket, stopping);
+  } catch (...) {
+    ::close(socket);
+    throw;
+  }
+  Channel& channel = *open;
+  if (!channel.handshake(Clock::now() + handshakeTime)) return;
+  const auto outcome = readRequest(channel);
+  if (outcome.refusal) {
+    HttpReply refusal;
+    refusal.status = outcome.refusal;
+    refusal.contentType = "text/plain";
+    refusal.body = std::string(reason(outcome.refusal)) + "\n";
+    if (channel.write(head(refusal) + refusal.body)) channel.closeNicely();
+    // What the client still sends is read and dropped for a moment: closed with unread bytes, the connection
+    // would be reset and the refusal lost on its way.
+    channel.drain(Clock::now() + std::chrono::seconds(1));
+    return;
+  }
+  if (!outcome.request) return;
+  const HttpReply reply = handler(*outcome.request);
   switch (reply.delivery) {
   case HttpReply::Delivery::Whole:
     if (channel.write(head(reply) + reply.body)) channel.closeNicely();

@@ -40,6 +40,12 @@ struct HttpReply {
 
 class HttpsServer {
 public:
+  // What one client may cost: beyond these a request is refused (400, 413) or a connection closed at once.
+  static constexpr std::size_t maxHeaderBytes = 64 * 1024;
+  static constexpr std::size_t maxBodyBytes = 1024 * 1024;
+  static constexpr std::size_t maxConnections = 64;
+  static constexpr std::chrono::seconds handshakeTime{10};
+
   using Handler = std::function<HttpReply(const HttpRequest&)>;
   // Listens at once; port 0 lets the system choose. Throws std::runtime_error when it cannot.
   HttpsServer(const SandboxCertificates& certificates, Handler handler, std::uint16_t port = 0);

@@ -1,6 +1,9 @@
 #include "sandbox/sandbox.h"
 
-#include <fstream>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdlib>
 #include <stdexcept>
 
 namespace {
@@ -20,6 +23,26 @@ const std::pair<const char*, Fault> faults[] = {
     {"missing-elements", Fault::MissingElements},
     {"bad-price", Fault::BadPrice},
 };
+// Written to a new file of our own beside the target, then renamed into place: a symbolic link standing at the
+// path is replaced, never followed, and another user's file in a shared folder is not ours to replace (the
+// rename fails there, and so does the start).
+void writeCaFile(const std::string& path, const std::string& pem) {
+  std::string temporary = path + ".XXXXXX";
+  const int fd = ::mkstemp(temporary.data());
+  if (fd < 0) throw std::runtime_error("sandbox: cannot write the CA file " + path);
+  bool written = ::fchmod(fd, 0644) == 0;
+  for (std::size_t done = 0; written && done < pem.size();) {
+    const ssize_t n = ::write(fd, pem.data() + done, pem.size() - done);
+    written = n > 0;
+    done += written ? static_cast<std::size_t>(n) : 0;
+  }
+  written = ::close(fd) == 0 && written;
+  if (!written || ::rename(temporary.c_str(), path.c_str()) != 0) {
+    ::unlink(temporary.c_str());
+    throw std::runtime_error("sandbox: cannot write the CA file " + path);
+  }
+}
+
 } // namespace
 
 std::optional<Fault> faultByName(const std::string& name) {
@@ -37,8 +60,7 @@ std::vector<std::string> faultNames() {
 Sandbox::Sandbox(SandboxAccount a, const std::string& caFile, std::uint16_t port, std::size_t catalogueSize)
     : account(std::move(a)), items(Catalogue::generate(catalogueSize)) {
   const SandboxCertificates certificates = makeSandboxCertificates();
-  std::ofstream(caFile, std::ios::binary | std::ios::trunc) << certificates.caCertificate;
-  if (!std::ifstream(caFile)) throw std::runtime_error("sandbox: cannot write the CA file " + caFile);
+  writeCaFile(caFile, certificates.caCertificate);
   server = std::make_unique<HttpsServer>(certificates, [this](const HttpRequest& r) { return answer(r); }, port);
 }
 
@@ -84,7 +106,7 @@ SandboxTime Sandbox::now() const {
 
 std::vector<HttpRequest> Sandbox::requests() const {
   std::lock_guard guard(lock);
-  return received;
+  return {received.begin(), received.end()};
 }
 
 void Sandbox::onRequest(std::function<void(const std::string&)> o) {
@@ -103,6 +125,8 @@ HttpReply Sandbox::answer(const HttpRequest& request) {
   std::size_t bytes;
   {
     std::lock_guard guard(lock);
+    // The latest requests only: they hold the account, and a long run must not grow for ever.
+    if (received.size() >= keptRequests) received.pop_front();
     received.push_back(request);
     active = fault;
     const std::string callName = request.header("X-EBAY-API-CALL-NAME").value_or("");

@@ -2,6 +2,7 @@
 // A local stand-in for eBay's Trading API over HTTPS on 127.0.0.1, with faults to switch on and off.
 #include <chrono>
 #include <cstdint>
+#include <deque>
 #include <functional>
 #include <memory>
 #include <mutex>
@@ -52,6 +53,7 @@ public:
   SandboxTime now() const;
 
   const Catalogue& catalogue() const { return items; }
+  // The latest requests received, at most a thousand, oldest first.
   std::vector<HttpRequest> requests() const;
   // Called for every request as it arrives, with its call name, on a server thread.
   void onRequest(std::function<void(const std::string& callName)> observer);
@@ -69,7 +71,8 @@ private:
   std::size_t slowBytes = 64;
   std::optional<SandboxTime> fixedClock;
   std::chrono::seconds clockShift{0};
-  std::vector<HttpRequest> received;
+  static constexpr std::size_t keptRequests = 1000;
+  std::deque<HttpRequest> received;
   std::function<void(const std::string&)> observer;
   std::unique_ptr<HttpsServer> server;
 };

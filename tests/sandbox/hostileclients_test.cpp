@@ -1,0 +1,148 @@
+// The sandbox survives any client: broken and huge requests, stalled handshakes, floods of connections. After
+// each it answers a good call at once and shuts down promptly.
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <openssl/ssl.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+#include <atomic>
+#include <functional>
+#include <thread>
+
+#include <QFileInfo>
+
+#include "support/sandboxfixture.h"
+
+using namespace std::chrono_literals;
+using Clock = std::chrono::steady_clock;
+
+namespace {
+
+int connectTo(std::uint16_t port) {
+  const int s = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+  sockaddr_in address{};
+  address.sin_family = AF_INET;
+  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  address.sin_port = htons(port);
+  if (::connect(s, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0) {
+    ::close(s);
+    return -1;
+  }
+  timeval timeout{5, 0};
+  ::setsockopt(s, SOL_SOCKET, SO_RCVTIMEO, &timeout, sizeof timeout);
+  return s;
+}
+
+// Sends the bytes over TLS, as they are, and gives what came back until the server closed.
+std::string exchange(std::uint16_t port, const std::string& bytes) {
+  SSL_CTX* context = SSL_CTX_new(TLS_client_method());
+  SSL_CTX_set_verify(context, SSL_VERIFY_NONE, nullptr);
+  SSL* ssl = SSL_new(context);
+  const int s = connectTo(port);
+  std::string answer;
+  SSL_set_fd(ssl, s);
+  if (s >= 0 && SSL_connect(ssl) == 1) {
+    for (std::size_t done = 0; done < bytes.size();) {
+      const int n = SSL_write(ssl, bytes.data() + done, static_cast<int>(std::min<std::size_t>(bytes.size() - done, 1 << 20)));
+      if (n <= 0) break;
+      done += static_cast<std::size_t>(n);
+    }
+    char buffer[4096];
+    for (int n; (n = SSL_read(ssl, buffer, sizeof buffer)) > 0;) answer.append(buffer, static_cast<std::size_t>(n));
+  }
+  SSL_free(ssl);
+  SSL_CTX_free(context);
+  if (s >= 0) ::close(s);
+  return answer;
+}
+
+std::string post(const std::string& headers, const std::string& body = {}) {
+  return "POST /ws/api.dll HTTP/1.1\r\nHost: 127.0.0.1\r\n" + headers + "\r\n" + body;
+}
+
+// After a hostile client: a good call is answered at once, and the sandbox stops within a second.
+void stillServesAndStops(LoopbackSandbox& loopback) {
+  const TransportResult good = loopback.officialTime();
+  EXPECT_TRUE(good.ok) << good.error;
+  const auto started = Clock::now();
+  loopback.sandbox.reset();
+  EXPECT_LT(Clock::now() - started, 1s);
+}
+
+} // namespace
+
+TEST(HostileClients, BrokenAndHugeRequestsAreRefused) {
+  struct Case {
+    const char* name;
+    std::string bytes;
+    const char* status;
+  };
+  const Case cases[] = {
+      {"length not a number", post("Content-Length: abc\r\n"), "HTTP/1.1 400"},
+      {"negative length", post("Content-Length: -5\r\n"), "HTTP/1.1 400"},
+      {"length past any number", post("Content-Length: 99999999999999999999999\r\n"), "HTTP/1.1 400"},
+      {"body too large", post("Content-Length: 2000000000\r\n"), "HTTP/1.1 413"},
+      {"headers without end", "POST /ws/api.dll HTTP/1.1\r\nX: " + std::string(100000, 'a'), "HTTP/1.1 400"},
+      {"no request line", "\r\n\r\n", "HTTP/1.1 400"},
+  };
+  for (const Case& c : cases) {
+    LoopbackSandbox loopback(10);
+    EXPECT_EQ(exchange(loopback.sandbox->port(), c.bytes).substr(0, 12), c.status) << c.name;
+    stillServesAndStops(loopback);
+  }
+}
+
+// A client that sends a byte now and then during the handshake holds no thread past a deadline, and never
+// holds up the shut-down.
+TEST(HostileClients, AStalledHandshakeHoldsNothingUp) {
+  LoopbackSandbox loopback(10);
+  std::atomic<bool> stop{false};
+  const int s = connectTo(loopback.sandbox->port());
+  ASSERT_GE(s, 0);
+  std::thread trickle([&] {
+    const char hello[] = "\x16\x03\x01\x02\x00\x01";
+    for (std::size_t i = 0; i < sizeof hello - 1 && !stop; ++i) {
+      if (::send(s, hello + i, 1, MSG_NOSIGNAL) != 1) break;
+      std::this_thread::sleep_for(300ms);
+    }
+  });
+  std::this_thread::sleep_for(400ms);
+  stillServesAndStops(loopback);
+  stop = true;
+  trickle.join();
+  ::close(s);
+}
+
+TEST(HostileClients, AFloodOfConnectionsPassesOver) {
+  LoopbackSandbox loopback(10);
+  std::vector<int> flood;
+  for (int i = 0; i < 150; ++i)
+    if (const int s = connectTo(loopback.sandbox->port()); s >= 0) flood.push_back(s);
+  EXPECT_GT(flood.size(), HttpsServer::maxConnections);
+  // While the flood stands, a good call may have to wait its turn; once it has gone, it is answered at once.
+  for (const int s : flood) ::close(s);
+  stillServesAndStops(loopback);
+}
+
+// The CA file is put in place by renaming a new file: a symbolic link at its path is replaced, not followed.
+TEST(HostileClients, TheCaFileNeverFollowsALink) {
+  QTemporaryDir folder;
+  const std::string victim = folder.filePath("victim").toStdString(), link = folder.filePath("ca.pem").toStdString();
+  {
+    std::FILE* f = std::fopen(victim.c_str(), "w");
+    std::fputs("precious", f);
+    std::fclose(f);
+  }
+  ASSERT_EQ(::symlink(victim.c_str(), link.c_str()), 0);
+  const Sandbox sandbox(SandboxAccount{"D", "A", "C", "T"}, link, 0, 10);
+  char text[16] = {};
+  std::FILE* f = std::fopen(victim.c_str(), "r");
+  ASSERT_TRUE(std::fgets(text, sizeof text, f));
+  std::fclose(f);
+  EXPECT_STREQ(text, "precious");
+  const QFileInfo written(QString::fromStdString(link));
+  EXPECT_FALSE(written.isSymLink());
+  EXPECT_GT(written.size(), 100);
+}
