@@ -17,14 +17,18 @@ const char usage[] =
     "\n"
     "The eBay account is configuration, read from the environment or from the file\n"
     "~/.config/trovadex/trovadex.conf (another one with TROVADEX_CONFIG):\n"
-    "  TROVADEX_API_ENDPOINT  [ebay] endpoint   default https://api.ebay.com/ws/api.dll\n"
+    "  TROVADEX_API_ENDPOINT  [ebay] endpoint   default https://api.ebay.com/ws/api.dll (https only)\n"
     "  TROVADEX_DEV_ID        [ebay] devId\n"
     "  TROVADEX_APP_ID        [ebay] appId\n"
     "  TROVADEX_CERT_ID       [ebay] certId\n"
     "  TROVADEX_AUTH_TOKEN    [ebay] authToken\n"
-    "  TROVADEX_CA_FILE       [ebay] caFile     extra trusted certificates (PEM)\n"
+    "  TROVADEX_CA_FILE       [ebay] caFile     extra trusted certificates (PEM), for an endpoint\n"
+    "                                           on this computer only (the bundled sandbox)\n"
     "                         [links] itemLinkPrefix homeLinkUrl productPageUrl\n"
-    "The environment wins over the file. Keep the file private (chmod 600): it holds your token.\n";
+    "The environment wins over the file. Keep the file private (chmod 600): it holds your token.\n"
+    "\n"
+    "A failed eBay call is logged on stderr (category trovadex.ebay); QT_LOGGING_RULES changes what is shown,\n"
+    "e.g. QT_LOGGING_RULES=\"trovadex.ebay.warning=false\" to silence it.\n";
 
 bool hasDisplay() {
 #ifdef Q_OS_LINUX
