@@ -59,8 +59,10 @@ void CutAndBuildRows(benchmark::State& state) {
   context.listingType = 2; // stores: every item is kept and filtered by its start
   context.now = *parseebaytime("2026-12-01T00:00:00.000Z");
   std::size_t records = 0;
+  // As the search run does: one vector of records, emptied for each answer, its room kept.
+  std::vector<TSearchResults> cut;
   for (auto _ : state) {
-    std::vector<TSearchResults> cut;
+    cut.clear();
     cutAnswer(text, "USD", cut);
     RowBuild rows = buildRows(cut, context);
     records = cut.size();

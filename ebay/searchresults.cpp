@@ -200,8 +200,12 @@ std::optional<std::string> amountText(std::string_view price) {
   // cannot be shown that way and is written in scientific form instead ("1.2345679E+08"), never cut short.
   // to_chars and from_chars know no locale: a point, whatever the desktop's decimal sign.
   char text[400];
-  auto written = std::to_chars(text, text + sizeof text, value, std::chars_format::scientific, 7);
-  std::from_chars(text, written.ptr, value);
+  std::to_chars_result written{};
+  // A text of at most eight digits is already at eight significant digits, as eBay's prices are.
+  if (std::count_if(price.begin(), price.end(), [](char c) { return c >= '0' && c <= '9'; }) > 8) {
+    written = std::to_chars(text, text + sizeof text, value, std::chars_format::scientific, 7);
+    std::from_chars(text, written.ptr, value);
+  }
   if (std::fabs(value) >= 1e8) {
     written = std::to_chars(text, text + sizeof text, value, std::chars_format::scientific, 7);
     std::string scientific(text, written.ptr);
@@ -228,6 +232,7 @@ std::optional<std::string> spanText(double days) {
 
 RowBuild buildRows(const std::vector<TSearchResults>& records, const RowContext& context) {
   RowBuild build;
+  build.rows.reserve(std::min(records.size(), maxRows));
   const bool listedWithin = context.listingType == 1 || context.listingType == 2;
   const double limit = context.now - endingWindowDays(context.endingWindow);
   const std::string none = "------";
