@@ -11,9 +11,6 @@ public:
   TStringGrid(int rows, int columns, QWidget* parent);
 
   void setTitleRowFixed(bool fixed);
-  bool titleRowFixed() const { return fixedTitles; }
-  // The view that shows row 0 while it is fixed.
-  QTableView* titleView() const { return titles; }
 
 Q_SIGNALS:
   void pressedTitles();

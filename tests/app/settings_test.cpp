@@ -176,6 +176,8 @@ TEST(Settings, TheEndpointAndTheExtraCertificates) {
     }
     EXPECT_EQ(s.caFile, c.keptCa) << c.endpoint;
     ASSERT_EQ(s.warnings.size(), c.warned ? 1u : 0u) << c.endpoint << " " << c.caFile;
-    if (c.warned) EXPECT_NE(s.warnings[0].find(c.warned), std::string::npos) << s.warnings[0];
+    if (c.warned) {
+      EXPECT_NE(s.warnings[0].find(c.warned), std::string::npos) << s.warnings[0];
+    }
   }
 }

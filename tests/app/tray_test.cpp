@@ -120,7 +120,9 @@ TEST(Tray, PopUpWhenItemsFoundDecidesWhetherTheWindowComesBack) {
     EXPECT_EQ(form->isVisible(), popUp) << popUp;
     EXPECT_EQ(popUpArmed, !popUp) << popUp;
     EXPECT_EQ(form->tray->iconShown(), !popUp) << popUp;
-    if (!popUp) EXPECT_EQ(form->tray->tip(), "Trovadex - 50 items found");
+    if (!popUp) {
+      EXPECT_EQ(form->tray->tip(), "Trovadex - 50 items found");
+    }
     form->close();
     form->waitForThreads();
   }
