@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <string_view>
 
 namespace {
 
@@ -28,6 +29,7 @@ struct CallState {
   Clock::time_point lastActivity = Clock::now();
   curl_off_t lastCount = 0;
   std::string caFile;
+  std::string date;
 };
 
 // Nothing may unwind through libcurl's C frames: a refused byte count ends the call instead.
@@ -48,9 +50,25 @@ size_t onBody(char* data, size_t size, size_t count, void* user) noexcept {
   return bytes;
 }
 
-size_t onHeader(char*, size_t size, size_t count, void* user) noexcept {
-  static_cast<CallState*>(user)->lastActivity = Clock::now();
-  return size * count;
+size_t onHeader(char* data, size_t size, size_t count, void* user) noexcept {
+  auto* state = static_cast<CallState*>(user);
+  state->lastActivity = Clock::now();
+  const std::size_t bytes = size * count;
+  constexpr std::string_view name = "date:";
+  std::string_view line(data, bytes);
+  if (line.size() > name.size() && std::equal(name.begin(), name.end(), line.begin(), [](char a, char b) {
+        return a == (b >= 'A' && b <= 'Z' ? static_cast<char>(b - 'A' + 'a') : b);
+      })) {
+    line.remove_prefix(name.size());
+    while (!line.empty() && (line.front() == ' ' || line.front() == '\t')) line.remove_prefix(1);
+    while (!line.empty() && (line.back() == '\r' || line.back() == '\n' || line.back() == ' ')) line.remove_suffix(1);
+    try {
+      state->date.assign(line);
+    } catch (...) {
+      return 0;
+    }
+  }
+  return bytes;
 }
 
 int onProgress(void* user, curl_off_t, curl_off_t dlnow, curl_off_t, curl_off_t ulnow) noexcept {
@@ -91,6 +109,16 @@ std::vector<std::string> tradingHeaderLines(const TradingAccount& a, const std::
 
 TransportResult postTradingCall(const TradingAccount& account, const std::string& callName,
                                 const std::string& body, const TransportOptions& options) {
+  HttpsRequest request;
+  request.url = account.endpoint;
+  request.headerLines = tradingHeaderLines(account, callName);
+  request.headerLines.push_back("Content-Type:text/xml");
+  request.body = body;
+  request.caFile = account.caFile;
+  return httpsCall(request, options);
+}
+
+TransportResult httpsCall(const HttpsRequest& request, const TransportOptions& options) {
   TransportResult result;
   std::unique_ptr<CURL, EasyDeleter> easy(curl_easy_init());
   std::unique_ptr<CURLM, MultiDeleter> multi(curl_multi_init());
@@ -104,22 +132,25 @@ TransportResult postTradingCall(const TradingAccount& account, const std::string
   curl_easy_setopt(h, CURLOPT_ERRORBUFFER, errorBuffer);
 
   CallState state;
-  state.caFile = account.caFile;
+  state.caFile = request.caFile;
   state.maxAnswer = options.maxAnswerBytes;
   std::unique_ptr<curl_slist, ListDeleter> headers;
   curl_slist* list = nullptr;
-  for (const auto& line : tradingHeaderLines(account, callName)) list = curl_slist_append(list, headerForCurl(line).c_str());
-  list = curl_slist_append(list, "Content-Type: text/xml");
+  for (const auto& line : request.headerLines) list = curl_slist_append(list, headerForCurl(line).c_str());
   list = curl_slist_append(list, "Expect:"); // no 100-continue round trip
   headers.reset(list);
 
-  curl_easy_setopt(h, CURLOPT_URL, account.endpoint.c_str());
+  curl_easy_setopt(h, CURLOPT_URL, request.url.c_str());
   // The account travels in the headers: never in the clear, whatever the configuration says.
   curl_easy_setopt(h, CURLOPT_PROTOCOLS_STR, "https");
   curl_easy_setopt(h, CURLOPT_NOSIGNAL, 1L);
-  curl_easy_setopt(h, CURLOPT_POST, 1L);
-  curl_easy_setopt(h, CURLOPT_POSTFIELDS, body.data());
-  curl_easy_setopt(h, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(body.size()));
+  if (request.method == "GET") {
+    curl_easy_setopt(h, CURLOPT_HTTPGET, 1L);
+  } else {
+    curl_easy_setopt(h, CURLOPT_POST, 1L);
+    curl_easy_setopt(h, CURLOPT_POSTFIELDS, request.body.data());
+    curl_easy_setopt(h, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(request.body.size()));
+  }
   curl_easy_setopt(h, CURLOPT_HTTPHEADER, headers.get());
   curl_easy_setopt(h, CURLOPT_FOLLOWLOCATION, 0L);
   curl_easy_setopt(h, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(options.connectTimeout.count()));
@@ -142,7 +173,7 @@ TransportResult postTradingCall(const TradingAccount& account, const std::string
   curl_easy_setopt(h, CURLOPT_XFERINFOFUNCTION, onProgress);
   curl_easy_setopt(h, CURLOPT_XFERINFODATA, &state);
   curl_easy_setopt(h, CURLOPT_NOPROGRESS, 0L);
-  if (!account.caFile.empty()) {
+  if (!request.caFile.empty()) {
     curl_easy_setopt(h, CURLOPT_SSL_CTX_FUNCTION, addCaFile);
     curl_easy_setopt(h, CURLOPT_SSL_CTX_DATA, &state);
   }
@@ -190,15 +221,15 @@ TransportResult postTradingCall(const TradingAccount& account, const std::string
                                     : std::string(curl_easy_strerror(outcome));
     return result;
   }
-  long status = 0;
-  curl_easy_getinfo(h, CURLINFO_RESPONSE_CODE, &status);
-  if (status < 200 || status > 299) {
+  curl_easy_getinfo(h, CURLINFO_RESPONSE_CODE, &result.status);
+  result.date = std::move(state.date);
+  result.body = std::move(state.answer);
+  if (result.status < 200 || result.status > 299) {
     result.failure = CallFailure::HttpStatus;
-    result.error = "HTTP status " + std::to_string(status);
+    result.error = "HTTP status " + std::to_string(result.status);
     return result;
   }
   result.ok = true;
-  result.body = std::move(state.answer);
   return result;
 }
 

@@ -1,5 +1,6 @@
 #pragma once
-// One Trading API call over HTTPS: a POST of an XML text with eBay's seven header lines.
+// Every eBay call over HTTPS: a Trading API call (a POST of an XML text with eBay's seven header lines), or any
+// other request of eBay's REST APIs.
 #include <atomic>
 #include <chrono>
 #include <string>
@@ -31,14 +32,27 @@ enum class CallFailure { None, Cancelled, Network, Silent, TimedOut, TooLarge, H
 struct TransportResult {
   bool ok = false;
   CallFailure failure = CallFailure::None;
-  std::string body;  // the answer, byte for byte
+  long status = 0;   // the HTTP status, once an answer came
+  std::string date;  // the answer's Date header, empty when it had none
+  std::string body;  // the answer, byte for byte, also when its status is a refusal
   std::string error; // what went wrong, for the log; never holds a credential
 };
+
+struct HttpsRequest {
+  std::string method = "POST"; // or "GET"
+  std::string url;
+  std::vector<std::string> headerLines; // "Name:value"
+  std::string body;                     // sent with a POST
+  std::string caFile;                   // extra trusted CAs besides the system's, may be empty
+};
+
+// One request over HTTPS only, no retry, no redirect; anything but a 2xx answer is a failure.
+TransportResult httpsCall(const HttpsRequest& request, const TransportOptions& options = {});
 
 // The seven header lines, in eBay's order, without a blank after the colon.
 std::vector<std::string> tradingHeaderLines(const TradingAccount& account, const std::string& callName);
 
-// One POST over HTTPS only, no retry, no redirect; anything but a 2xx answer is a failure.
+// One Trading API call: httpsCall with the account's header lines and an XML body.
 TransportResult postTradingCall(const TradingAccount& account, const std::string& callName,
                                 const std::string& body, const TransportOptions& options = {});
 

@@ -63,7 +63,12 @@ TEST(Transport, FailuresOfEveryKind) {
     loopback.sandbox->setFault(fault);
     const TransportResult result = loopback.officialTime();
     EXPECT_FALSE(result.ok) << static_cast<int>(fault);
-    EXPECT_TRUE(result.body.empty());
+    // A refusal's own words are kept (eBay explains its refusals in the body); a broken call has none.
+    if (result.failure == CallFailure::HttpStatus)
+      EXPECT_NE(result.body.find("</html>"), std::string::npos) << result.body;
+    else
+      EXPECT_TRUE(result.body.empty()) << result.body;
+    EXPECT_EQ(result.failure == CallFailure::HttpStatus, fault == Fault::Http500 || fault == Fault::Http503);
     EXPECT_FALSE(result.error.empty());
   }
   loopback.sandbox->setFault(Fault::None);
