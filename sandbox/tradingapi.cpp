@@ -1,6 +1,7 @@
 #include "sandbox/tradingapi.h"
 
 #include <QXmlStreamReader>
+#include <algorithm>
 #include <map>
 
 namespace {
@@ -199,19 +200,28 @@ HttpReply tradingApiAnswer(const HttpRequest& request, const SandboxAccount& acc
   if (callName != "GeteBayOfficialTime" && callName != "GetSearchResults")
     return refuse("Unsupported API call.", "The API call \"" + callName + "\" is invalid or not supported in this release.", 2);
 
-  const std::pair<const char*, std::string> expected[] = {
-      {"X-EBAY-API-COMPATIBILITY-LEVEL", "451"},
+  // eBay routed a call by its compatibility level, call name and site, and always wanted all three. The
+  // application's keys were needed only by the calls that make a user's token; a key that is sent must
+  // still be the application's own, and so must the old combined certificate header when a client sends it.
+  const auto number = [](const std::optional<std::string>& text) {
+    return text && !text->empty() && text->size() <= 6 &&
+           std::all_of(text->begin(), text->end(), [](char c) { return c >= '0' && c <= '9'; });
+  };
+  for (const char* name : {"X-EBAY-API-COMPATIBILITY-LEVEL", "X-EBAY-API-SITEID"})
+    if (!number(request.header(name)))
+      return refuse("Invalid application keys.", std::string("The header ") + name + " is missing or not a number.",
+                    10007, "SystemError");
+  const std::pair<const char*, std::string> keys[] = {
       {"X-EBAY-API-SESSION-CERTIFICATE", account.devId + ";" + account.appId + ";" + account.certId},
       {"X-EBAY-API-DEV-NAME", account.devId},
       {"X-EBAY-API-APP-NAME", account.appId},
       {"X-EBAY-API-CERT-NAME", account.certId},
-      {"X-EBAY-API-SITEID", "0"},
   };
-  for (const auto& [name, value] : expected)
-    if (request.header(name) != value)
+  for (const auto& [name, value] : keys)
+    if (const auto sent = request.header(name); sent && *sent != value)
       return refuse("Invalid application keys.",
-                    std::string("The header ") + name + " is missing or does not match the application's keys.",
-                    10007, "SystemError");
+                    std::string("The header ") + name + " does not match the application's keys.", 10007,
+                    "SystemError");
   const std::string contentType = request.header("Content-Type").value_or("");
   if (contentType.rfind("text/xml", 0) != 0)
     return refuse("Invalid content type.", "The request must be sent as text/xml.", 10008);

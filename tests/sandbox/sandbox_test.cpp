@@ -176,3 +176,51 @@ TEST(Sandbox, CatalogueIsTheSameEveryTimeAndVaried) {
   EXPECT_GT(endingSoon, 10);
   EXPECT_GT(oldListings, 10);
 }
+
+TEST(Sandbox, TakesAStandardClientsCallAsEbayDid) {
+  LoopbackSandbox loopback;
+  // What a widely used client sends: today's compatibility level, the keys in their own headers, no combined
+  // certificate.
+  const std::vector<std::string> standard = {
+      "X-EBAY-API-COMPATIBILITY-LEVEL:967", "X-EBAY-API-DEV-NAME:" + loopback.account.devId,
+      "X-EBAY-API-APP-NAME:" + loopback.account.appId, "X-EBAY-API-CERT-NAME:" + loopback.account.certId,
+      "X-EBAY-API-CALL-NAME:GeteBayOfficialTime", "X-EBAY-API-SITEID:3", "Content-Type:text/xml"};
+  const auto send = [&](std::vector<std::string> headerLines) {
+    HttpsRequest request;
+    request.url = loopback.sandbox->endpoint();
+    request.headerLines = std::move(headerLines);
+    request.body = officialTimeRequest(loopback.account.authToken);
+    request.caFile = loopback.caFile;
+    const TransportResult result = httpsCall(request, LoopbackSandbox::quick());
+    EXPECT_TRUE(result.ok) << result.error;
+    return result.body;
+  };
+  EXPECT_EQ(element(send(standard), "Ack"), "Success");
+  // The keys are needed only to make a user's token: a call with the token alone is taken too.
+  EXPECT_EQ(element(send({standard[0], standard[4], standard[5], standard[6]}), "Ack"), "Success");
+
+  const auto without = [&](const std::string& prefix) {
+    std::vector<std::string> lines;
+    for (const auto& line : standard)
+      if (line.rfind(prefix, 0) != 0) lines.push_back(line);
+    return lines;
+  };
+  const auto replaced = [&](const std::string& prefix, const std::string& line) {
+    auto lines = without(prefix);
+    lines.push_back(line);
+    return lines;
+  };
+  const std::pair<const char*, std::vector<std::string>> refused[] = {
+      {"no compatibility level", without("X-EBAY-API-COMPATIBILITY-LEVEL")},
+      {"no site", without("X-EBAY-API-SITEID")},
+      {"a site that is no number", replaced("X-EBAY-API-SITEID", "X-EBAY-API-SITEID:US")},
+      {"another application's id", replaced("X-EBAY-API-APP-NAME", "X-EBAY-API-APP-NAME:SOMEBODYELSE")},
+      {"another developer", replaced("X-EBAY-API-DEV-NAME", "X-EBAY-API-DEV-NAME:SOMEBODYELSE")},
+      {"a wrong combined certificate", replaced("X-EBAY-API-SESSION", "X-EBAY-API-SESSION-CERTIFICATE:a;b;c")},
+  };
+  for (const auto& [name, lines] : refused) {
+    const std::string body = send(lines);
+    EXPECT_EQ(element(body, "Ack"), "Failure") << name;
+    EXPECT_EQ(element(body, "ErrorCode"), "10007") << name;
+  }
+}
