@@ -94,3 +94,17 @@ std::optional<double> parseebaytime(std::string_view text) {
   if (!year || !month || !day || !hour || !minute || !second) return std::nullopt;
   return encodeDateTime({*year, *month, *day, *hour, *minute, *second, 0});
 }
+
+std::optional<double> parseHttpDate(std::string_view text) {
+  // "Www, DD Mon YYYY HH:MM:SS GMT": the one form HTTP servers are to send.
+  constexpr std::string_view months = "JanFebMarAprMayJunJulAugSepOctNovDec";
+  if (text.size() != 29 || text.substr(3, 2) != ", " || text[7] != ' ' || text[11] != ' ' || text[16] != ' ' ||
+      text[19] != ':' || text[22] != ':' || text.substr(25) != " GMT")
+    return std::nullopt;
+  const auto month = months.find(text.substr(8, 3));
+  if (month == std::string_view::npos || month % 3 != 0) return std::nullopt;
+  const auto day = readDigits(text, 5, 2), year = readDigits(text, 12, 4), hour = readDigits(text, 17, 2),
+             minute = readDigits(text, 20, 2), second = readDigits(text, 23, 2);
+  if (!day || !year || !hour || !minute || !second) return std::nullopt;
+  return encodeDateTime({*year, static_cast<int>(month / 3 + 1), *day, *hour, *minute, *second, 0});
+}

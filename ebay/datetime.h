@@ -26,3 +26,6 @@ std::string formatebaytime(double value);
 // second 18-19. Separators and anything after them are not looked at. Empty when a field is not a
 // number or the fields make no valid date and time.
 std::optional<double> parseebaytime(std::string_view text);
+
+// An HTTP Date header as servers write it, "Thu, 17 Dec 2026 08:24:52 GMT". Empty for any other form.
+std::optional<double> parseHttpDate(std::string_view text);

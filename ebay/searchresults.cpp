@@ -230,16 +230,20 @@ std::optional<std::string> spanText(double days) {
   return text;
 }
 
+std::string priceText(const std::string& price, const std::string& currency, const RowContext& context) {
+  const auto amount = amountText(price);
+  if (!amount) return {};
+  if (currency.empty() || currency == context.currencyCode) return context.currencySymbol + *amount;
+  const bool code = currency.size() == 3 && std::all_of(currency.begin(), currency.end(), [](char c) { return c >= 'A' && c <= 'Z'; });
+  return code ? currency + " " + *amount : std::string();
+}
+
 RowBuild buildRows(const std::vector<TSearchResults>& records, const RowContext& context) {
   RowBuild build;
   build.rows.reserve(std::min(records.size(), maxRows));
   const bool listedWithin = context.listingType == 1 || context.listingType == 2;
   const double limit = context.now - endingWindowDays(context.endingWindow);
   const std::string none = "------";
-  auto shown = [&](const std::string& price) {
-    const auto amount = amountText(price);
-    return amount ? context.currencySymbol + *amount : std::string();
-  };
 
   for (const auto& r : records) {
     if (build.rows.size() >= maxRows) break;
@@ -254,16 +258,16 @@ RowBuild buildRows(const std::vector<TSearchResults>& records, const RowContext&
     row.bids = r.bidCount;
     row.itemUrl = r.viewItemUrl;
     if (r.listingType == "FixedPriceItem") {
-      if (!r.currentPrice.empty()) row.buyItNowText = shown(r.currentPrice);
+      if (!r.currentPrice.empty()) row.buyItNowText = priceText(r.currentPrice, r.currentCurrency, context);
       row.currentText = none;
     } else {
       if (!r.currentPrice.empty()) {
-        row.currentText = shown(r.currentPrice);
+        row.currentText = priceText(r.currentPrice, r.currentCurrency, context);
         if (row.currentText.empty() && !build.unreadablePrice)
           build.unreadablePrice = "The current price \"" + r.currentPrice + "\" of item " + r.itemId + " (" +
                                   r.title + ") is not a number; its price is left empty.";
       }
-      row.buyItNowText = r.buyItNowPrice.empty() ? none : shown(r.buyItNowPrice);
+      row.buyItNowText = r.buyItNowPrice.empty() ? none : priceText(r.buyItNowPrice, r.buyItNowCurrency, context);
     }
     const auto end = parseebaytime(r.endTime);
     const auto& from = context.slotBuyItNow == 0 ? end : start;

@@ -20,6 +20,9 @@ struct TSearchResults {
   std::string viewItemUrl; // entities decoded
   std::string currentPrice;
   std::string bidCount;
+  // The ISO codes of the two prices; empty for the account's own currency.
+  std::string currentCurrency;
+  std::string buyItNowCurrency;
 
   bool operator==(const TSearchResults&) const = default;
 };
@@ -47,8 +50,13 @@ struct RowContext {
   int endingWindow = 2;      // 0 one hour, 1 one day, 2 whenever
   std::uint8_t slotBuyItNow = 0; // the slot's stored listing type: 0 counts down to the end
   double now = 0;            // eBay's clock
+  std::string currencyCode = "USD"; // shown by its symbol; another currency by its code
   std::string currencySymbol = "$";
 };
+
+// A price as the grid shows it: the symbol of the account's currency and the amount ("$12.50"), or another
+// currency's ISO code, a blank and the amount ("EUR 12.50"). Empty when the amount or the code cannot be read.
+std::string priceText(const std::string& price, const std::string& currency, const RowContext& context);
 
 struct RowBuild {
   std::vector<Tferg> rows; // at most 50

@@ -126,8 +126,15 @@ std::vector<const CatalogueItem*> Catalogue::search(const CatalogueQuery& query,
     } else if (query.itemTypeFilter == "FixedPricedItem") {
       if (auction && !item.hasBuyItNow()) continue;
     }
-    if (item.country != query.country) continue;
-    if (query.endFrom && query.endTo && (item.end(now) < *query.endFrom || item.end(now) > *query.endTo)) continue;
+    if (!query.buyingOptions.empty() &&
+        std::none_of(query.buyingOptions.begin(), query.buyingOptions.end(), [&](const std::string& option) {
+          return item.offers(option);
+        }))
+      continue;
+    if (!query.country.empty() && item.country != query.country) continue;
+    if ((query.endFrom && item.end(now) < *query.endFrom) || (query.endTo && item.end(now) > *query.endTo)) continue;
+    if ((query.startFrom && item.start(now) < *query.startFrom) || (query.startTo && item.start(now) > *query.startTo))
+      continue;
     const QString haystack =
         QString::fromStdString(fold(item.title) + (query.inDescription ? " " + fold(item.description) : ""));
     if (!std::all_of(queryWords.begin(), queryWords.end(), [&](const QString& w) { return haystack.contains(w); }))
@@ -137,6 +144,10 @@ std::vector<const CatalogueItem*> Catalogue::search(const CatalogueQuery& query,
   if (query.order == "SortByListingDate")
     std::stable_sort(found.begin(), found.end(),
                      [](const CatalogueItem* a, const CatalogueItem* b) { return a->startedAgo < b->startedAgo; });
+  else if (query.order == "PriceLowest" || query.order == "PriceHighest")
+    std::stable_sort(found.begin(), found.end(), [&](const CatalogueItem* a, const CatalogueItem* b) {
+      return query.order == "PriceLowest" ? a->convertedCents < b->convertedCents : a->convertedCents > b->convertedCents;
+    });
   else
     std::stable_sort(found.begin(), found.end(),
                      [](const CatalogueItem* a, const CatalogueItem* b) { return a->endsIn < b->endsIn; });

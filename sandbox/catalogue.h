@@ -26,6 +26,11 @@ struct CatalogueItem {
   SandboxTime start(SandboxTime now) const { return std::chrono::floor<std::chrono::seconds>(now) - startedAgo; }
   SandboxTime end(SandboxTime now) const { return std::chrono::floor<std::chrono::seconds>(now) + endsIn; }
   bool hasBuyItNow() const { return buyItNowCents.has_value(); }
+  // The Browse API's names for the ways to buy it.
+  bool offers(const std::string& buyingOption) const {
+    if (buyingOption == "AUCTION") return listingType == "Chinese";
+    return buyingOption == "FIXED_PRICE" && (listingType != "Chinese" || hasBuyItNow());
+  }
 };
 
 struct CatalogueQuery {
@@ -33,9 +38,10 @@ struct CatalogueQuery {
   bool inDescription = false;
   std::string itemTypeFilter; // "", "AuctionItemsOnly" or "FixedPricedItem"
   bool storesOnly = false;
-  std::optional<SandboxTime> endFrom, endTo;
-  std::string country = "US";
-  std::string order = "SortByEndDate"; // or "SortByListingDate"
+  std::vector<std::string> buyingOptions; // the Browse API's: any of "AUCTION", "FIXED_PRICE"; empty: all
+  std::optional<SandboxTime> endFrom, endTo, startFrom, startTo;
+  std::string country = "US"; // empty: any
+  std::string order = "SortByEndDate"; // or "SortByListingDate", "PriceLowest", "PriceHighest"
 };
 
 class Catalogue {

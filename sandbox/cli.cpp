@@ -1,4 +1,4 @@
-// trovadex-sandbox: a local eBay Trading API to run Trovadex against, without an eBay account.
+// trovadex-sandbox: a local eBay (Trading API and Browse API) to run Trovadex against, without an eBay account.
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
@@ -15,15 +15,19 @@ namespace {
 const char usage[] =
     "Usage: trovadex-sandbox --ca-file PATH [--port N] [--port-file PATH] [--items N] [--log-requests]\n"
     "\n"
-    "Answers GeteBayOfficialTime and GetSearchResults as eBay's Trading API did, over HTTPS on 127.0.0.1.\n"
+    "Answers GeteBayOfficialTime and GetSearchResults as eBay's Trading API did (at /ws/api.dll), and the\n"
+    "application token and item search of eBay's Browse API (at /identity/v1/oauth2/token and\n"
+    "/buy/browse/v1/item_summary/search), over HTTPS on 127.0.0.1.\n"
     "It makes its own CA at start and writes it to --ca-file; give that file to Trovadex as TROVADEX_CA_FILE.\n"
     "The account it accepts comes from TROVADEX_DEV_ID, TROVADEX_APP_ID, TROVADEX_CERT_ID and\n"
     "TROVADEX_AUTH_TOKEN, the same variables Trovadex reads. --log-requests prints a line per request:\n"
     "\"request CALLNAME MILLISECONDS-SINCE-THE-EPOCH\".\n"
     "\n"
     "Commands on standard input:\n"
-    "  fault NAME [CALL]   switch a fault on, for every call or one call name; 'fault none' ends it\n"
+    "  fault NAME [CALL]   switch a fault on, for every call or one call name (the Browse API's calls are\n"
+    "                      'token' and 'search'); 'fault none' ends it\n"
     "  clock SECONDS       move the sandbox's clock by that many seconds from the real time\n"
+    "  expire              every Browse API token handed out so far expires\n"
     "  quit\n";
 
 std::string required(const char* name) {
@@ -51,6 +55,9 @@ void handleCommands(Sandbox& sandbox) {
         for (const auto& name : faultNames()) std::printf(" %s", name.c_str());
         std::printf("\n");
       }
+    } else if (command == "expire") {
+      sandbox.expireTokens();
+      std::printf("tokens expired\n");
     } else if (command == "clock") {
       sandbox.setClock(std::nullopt, std::chrono::seconds(std::atol(argument.c_str())));
       std::printf("clock %s\n", ebayTimestamp(sandbox.now()).c_str());
@@ -132,8 +139,9 @@ int main(int argc, char** argv) {
         std::rename(temporary.c_str(), portFile.c_str());
       }
     }
-    std::printf("trovadex-sandbox: listening on %s (%zu items); CA certificate in %s\n", sandbox.endpoint().c_str(),
-                sandbox.catalogue().items().size(), caFile.c_str());
+    std::printf("trovadex-sandbox: listening on %s and %s (%zu items); CA certificate in %s\n",
+                sandbox.endpoint().c_str(), sandbox.browseEndpoint().c_str(), sandbox.catalogue().items().size(),
+                caFile.c_str());
     std::fflush(stdout);
     handleCommands(sandbox);
   } catch (const std::exception& error) {

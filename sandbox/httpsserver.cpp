@@ -33,10 +33,13 @@ const char* reason(int status) {
   switch (status) {
   case 200: return "OK";
   case 400: return "Bad Request";
+  case 401: return "Unauthorized";
   case 404: return "Not Found";
   case 405: return "Method Not Allowed";
   case 408: return "Request Timeout";
   case 413: return "Content Too Large";
+  case 415: return "Unsupported Media Type";
+  case 429: return "Too Many Requests";
   case 500: return "Internal Server Error";
   case 503: return "Service Unavailable";
   default: return "Status";
@@ -175,8 +178,9 @@ ReadOutcome readRequest(Channel& channel) {
 }
 
 std::string head(const HttpReply& reply) {
-  return "HTTP/1.1 " + std::to_string(reply.status) + " " + reason(reply.status) +
-         "\r\nContent-Type: " + reply.contentType + "\r\nContent-Length: " + std::to_string(reply.body.size()) +
+  std::string text = "HTTP/1.1 " + std::to_string(reply.status) + " " + reason(reply.status) + "\r\n";
+  for (const auto& line : reply.headerLines) text += line + "\r\n";
+  return text + "Content-Type: " + reply.contentType + "\r\nContent-Length: " + std::to_string(reply.body.size()) +
          "\r\nConnection: close\r\n\r\n";
 }
 

@@ -31,6 +31,7 @@ struct HttpReply {
     Slow,           // the body a few bytes at a time, steadily
   };
   int status = 200;
+  std::vector<std::string> headerLines; // "Name: value", before the content's own
   std::string contentType = "text/xml;charset=utf-8";
   std::string body;
   Delivery delivery = Delivery::Whole;

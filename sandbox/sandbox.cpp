@@ -22,6 +22,9 @@ const std::pair<const char*, Fault> faults[] = {
     {"extra-items", Fault::ExtraItems},
     {"missing-elements", Fault::MissingElements},
     {"bad-price", Fault::BadPrice},
+    {"refused-keys", Fault::RefusedKeys},
+    {"expired-token", Fault::ExpiredToken},
+    {"call-limit", Fault::CallLimit},
 };
 // Written to a new file of our own beside the target, then renamed into place: a symbolic link standing at the
 // path is replaced, never followed, and another user's file in a shared folder is not ours to replace (the
@@ -44,6 +47,13 @@ void writeCaFile(const std::string& path, const std::string& pem) {
 }
 
 } // namespace
+
+std::string callNameOf(const HttpRequest& request) {
+  const std::string path = request.target.substr(0, request.target.find('?'));
+  if (path == oauthTokenPath) return "token";
+  if (path == browseSearchPath) return "search";
+  return request.header("X-EBAY-API-CALL-NAME").value_or("");
+}
 
 std::optional<Fault> faultByName(const std::string& name) {
   for (const auto& [text, fault] : faults)
@@ -69,6 +79,17 @@ Sandbox::~Sandbox() { server->stop(); }
 std::uint16_t Sandbox::port() const { return server->port(); }
 
 std::string Sandbox::endpoint() const { return "https://127.0.0.1:" + std::to_string(port()) + "/ws/api.dll"; }
+
+std::string Sandbox::oauthEndpoint() const { return "https://127.0.0.1:" + std::to_string(port()) + oauthTokenPath; }
+
+std::string Sandbox::browseEndpoint() const { return "https://127.0.0.1:" + std::to_string(port()) + browseSearchPath; }
+
+void Sandbox::expireTokens() { tokens.expireAll(); }
+
+void Sandbox::setTokenLifetime(std::chrono::seconds lifetime) {
+  std::lock_guard guard(lock);
+  tokenLifetime = lifetime;
+}
 
 void Sandbox::setFault(Fault f, const std::string& callName) {
   bool refuse = false;
@@ -129,7 +150,7 @@ HttpReply Sandbox::answer(const HttpRequest& request) {
     if (received.size() >= keptRequests) received.pop_front();
     received.push_back(request);
     active = fault;
-    const std::string callName = request.header("X-EBAY-API-CALL-NAME").value_or("");
+    const std::string callName = callNameOf(request);
     if (observer) observer(callName);
     for (const auto& [name, callFault] : callFaults)
       if (name == callName) active = callFault;
@@ -143,7 +164,19 @@ HttpReply Sandbox::answer(const HttpRequest& request) {
   answerFaults.extraItems = active == Fault::ExtraItems;
   answerFaults.missingElements = active == Fault::MissingElements;
   answerFaults.badPrice = active == Fault::BadPrice;
-  HttpReply reply = tradingApiAnswer(request, account, items, now(), answerFaults);
+  const std::string callName = callNameOf(request);
+  const bool browse = callName == "token" || callName == "search";
+  const SandboxTime time = now();
+  std::chrono::seconds lifetime;
+  {
+    std::lock_guard guard(lock);
+    lifetime = tokenLifetime;
+  }
+  HttpReply reply = callName == "token"    ? oauthTokenAnswer(request, account, tokens, time, lifetime)
+                    : callName == "search" ? browseSearchAnswer(request, tokens, items, time, answerFaults)
+                                           : tradingApiAnswer(request, account, items, time, answerFaults);
+  if (browse && active == Fault::EbayError)
+    reply = browseError(500, 10001, "APPLICATION", "There was a problem with an eBay internal system or process.");
   switch (active) {
   case Fault::Http500: reply.status = 500; reply.contentType = "text/html"; reply.body = "<html><body>Internal Server Error</body></html>"; break;
   case Fault::Http503: reply.status = 503; reply.contentType = "text/html"; reply.body = "<html><body>Service Unavailable</body></html>"; break;
@@ -154,8 +187,24 @@ HttpReply Sandbox::answer(const HttpRequest& request) {
     reply.slowInterval = interval;
     reply.slowChunk = bytes;
     break;
-  case Fault::Garbage: reply.body = "\x1f\x8b garbage \xff\xfe <<<Timestamp not here>>>"; break;
+  case Fault::Garbage:
+    reply.body = browse ? "{\"itemSummaries\": [{\"itemId\": \x1f\x8b garbage \xff\xfe"
+                        : "\x1f\x8b garbage \xff\xfe <<<Timestamp not here>>>";
+    break;
+  case Fault::RefusedKeys:
+    if (callName == "token") reply = oauthError(401, "invalid_client", "client authentication failed");
+    break;
+  case Fault::ExpiredToken:
+    if (callName == "search")
+      reply = browseError(401, 1001, "REQUEST", "Invalid access token. Check the value of the Authorization HTTP request header.");
+    break;
+  case Fault::CallLimit:
+    if (browse) reply = browseError(429, 2001, "REQUEST", "The request limit has been reached for the resource.");
+    break;
   default: break;
   }
+  // eBay's clock reaches a Browse client only through the Date header, which every answer has.
+  if (browse && active == Fault::BadTimestamp) reply.headerLines.push_back("Date: Thu, 1O Dec 2O26 O8:24:52 GMT");
+  else if (browse && active != Fault::MissingTimestamp) reply.headerLines.push_back("Date: " + httpDate(time));
   return reply;
 }

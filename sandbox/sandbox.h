@@ -1,5 +1,6 @@
 #pragma once
-// A local stand-in for eBay's Trading API over HTTPS on 127.0.0.1, with faults to switch on and off.
+// A local stand-in for eBay over HTTPS on 127.0.0.1: its Trading API, and its Browse API with the application
+// token, with faults to switch on and off.
 #include <chrono>
 #include <cstdint>
 #include <deque>
@@ -10,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "sandbox/browseapi.h"
 #include "sandbox/catalogue.h"
 #include "sandbox/httpsserver.h"
 #include "sandbox/tradingapi.h"
@@ -22,14 +24,21 @@ enum class Fault {
   Hang,            // accepts and never answers
   CloseMidAnswer,  // drops the connection half-way through the answer
   Slow,            // answers a few bytes at a time, steadily
-  Garbage,         // a body that is not XML
-  BadTimestamp,    // a timestamp with letters in it
+  Garbage,         // a body that is not XML, nor JSON
+  BadTimestamp,    // a timestamp with letters in it (the Browse API: the Date header)
   MissingTimestamp,
   EbayError,       // Ack Failure
   ExtraItems,      // more items than asked for
   MissingElements, // items without times, listing type or price
   BadPrice,        // a current price that is not a number
+  RefusedKeys,     // the token call refuses the application keys (401)
+  ExpiredToken,    // the search answers 401, as for a token that has expired
+  CallLimit,       // the daily call limit is reached (429)
 };
+
+// The name a request is known by, for faults and counts: the Trading API's call name, or "token" and
+// "search" for the Browse API's two calls.
+std::string callNameOf(const HttpRequest& request);
 
 std::optional<Fault> faultByName(const std::string& name);
 std::vector<std::string> faultNames();
@@ -43,6 +52,12 @@ public:
 
   std::uint16_t port() const;
   std::string endpoint() const; // https://127.0.0.1:PORT/ws/api.dll
+  std::string oauthEndpoint() const;
+  std::string browseEndpoint() const;
+  // How long the application tokens it hands out from now on last.
+  void setTokenLifetime(std::chrono::seconds lifetime);
+  // Every token handed out so far expires now; new ones work.
+  void expireTokens();
 
   // A fault for every call, or only for the call named; a fault for every call ends the others.
   void setFault(Fault fault, const std::string& callName = {});
@@ -55,7 +70,7 @@ public:
   const Catalogue& catalogue() const { return items; }
   // The latest requests received, at most a thousand, oldest first.
   std::vector<HttpRequest> requests() const;
-  // Called for every request as it arrives, with its call name, on a server thread.
+  // Called for every request as it arrives, with its call name (callNameOf), on a server thread.
   void onRequest(std::function<void(const std::string& callName)> observer);
   void clearRequests();
 
@@ -71,6 +86,8 @@ private:
   std::size_t slowBytes = 64;
   std::optional<SandboxTime> fixedClock;
   std::chrono::seconds clockShift{0};
+  std::chrono::seconds tokenLifetime{7200};
+  TokenBook tokens;
   static constexpr std::size_t keptRequests = 1000;
   std::deque<HttpRequest> received;
   std::function<void(const std::string&)> observer;

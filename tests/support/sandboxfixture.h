@@ -3,6 +3,7 @@
 #include <QTemporaryDir>
 #include <memory>
 
+#include "ebay/browseclient.h"
 #include "ebay/officialtime.h"
 #include "ebay/transport.h"
 #include "sandbox/sandbox.h"
@@ -17,6 +18,9 @@ struct LoopbackSandbox {
   explicit LoopbackSandbox(std::size_t catalogueSize = 3000)
       : sandbox(std::make_unique<Sandbox>(account, caFile, 0, catalogueSize)) {}
 
+  BrowseAccount browse(const std::string& marketplace = "EBAY_US") const {
+    return {sandbox->oauthEndpoint(), sandbox->browseEndpoint(), marketplace, account.appId, account.certId, caFile};
+  }
   TradingAccount trading() const {
     return {sandbox->endpoint(), account.devId, account.appId, account.certId, "0", caFile};
   }

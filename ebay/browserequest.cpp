@@ -1,0 +1,60 @@
+#include "ebay/browserequest.h"
+
+#include <QByteArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <algorithm>
+
+#include "ebay/datetime.h"
+#include "results/urlencode.h"
+
+std::vector<std::string> tokenHeaderLines(const std::string& appId, const std::string& certId) {
+  const QByteArray keys = QByteArray::fromStdString(appId + ":" + certId).toBase64();
+  return {"Content-Type:application/x-www-form-urlencoded", "Authorization:Basic " + keys.toStdString()};
+}
+
+std::string tokenRequestBody() {
+  return "grant_type=client_credentials&scope=" + urlencode("https://api.ebay.com/oauth/api_scope", false);
+}
+
+std::optional<ApplicationToken> readTokenAnswer(std::string_view json) {
+  const QJsonDocument document = QJsonDocument::fromJson(QByteArray(json.data(), static_cast<qsizetype>(json.size())));
+  if (!document.isObject()) return std::nullopt;
+  const QJsonObject answer = document.object();
+  const std::string token = answer.value("access_token").toString().toStdString();
+  const double lifetime = answer.value("expires_in").toDouble(-1);
+  // The token goes into a header line: nothing in it may end that line or start another.
+  const bool printable = std::all_of(token.begin(), token.end(), [](char c) { return c > ' ' && c < 0x7F; });
+  if (token.empty() || !printable || !(lifetime > 0) || lifetime > 1e9) return std::nullopt;
+  return ApplicationToken{token, std::chrono::seconds(static_cast<long long>(lifetime))};
+}
+
+bool marketplaceKnowsSellerTypes(const std::string& marketplace) {
+  static const std::string european[] = {"EBAY_AT", "EBAY_BE", "EBAY_CH", "EBAY_DE", "EBAY_ES",
+                                         "EBAY_FR", "EBAY_GB", "EBAY_IE", "EBAY_IT", "EBAY_PL"};
+  return std::find(std::begin(european), std::end(european), marketplace) != std::end(european);
+}
+
+std::string browseSearchUrl(const std::string& endpoint, const SearchChoices& choices, const std::string& marketplace,
+                            double now) {
+  std::string filter;
+  std::string sort = "endingSoonest";
+  if (choices.listingType == 0) {
+    filter = "buyingOptions:{AUCTION},itemEndDate:[" + formatebaytime(now + 45 * oneSecond) + ".." +
+             formatebaytime(now + endingWindowDays(choices.endingWindow)) + "]";
+  } else {
+    // Fixed-price listings started within the window. eBay's stores are fixed-price listings of business
+    // sellers; where the marketplace cannot tell those apart, every fixed-price listing is the nearest.
+    filter = "buyingOptions:{FIXED_PRICE}";
+    if (choices.listingType == 2 && marketplaceKnowsSellerTypes(marketplace)) filter += ",sellerAccountTypes:{BUSINESS}";
+    filter += ",itemStartDate:[" + formatebaytime(now - endingWindowDays(choices.endingWindow)) + "..]";
+    if (choices.listingType == 1) sort = "newlyListed";
+  }
+  if (choices.searchInDescription) filter += ",searchInDescription:true";
+  return endpoint + (endpoint.find('?') == std::string::npos ? "?" : "&") + "q=" + urlencode(choices.words, false) +
+         "&limit=61&filter=" + urlencode(filter, false) + "&sort=" + sort;
+}
+
+std::vector<std::string> searchHeaderLines(const std::string& accessToken, const std::string& marketplace) {
+  return {"Authorization:Bearer " + accessToken, "X-EBAY-C-MARKETPLACE-ID:" + marketplace, "Accept:application/json"};
+}

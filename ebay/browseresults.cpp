@@ -1,0 +1,62 @@
+#include "ebay/browseresults.h"
+
+#include <QByteArray>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+
+namespace {
+
+std::string text(const QJsonObject& object, const char* key) {
+  const QJsonValue value = object.value(QLatin1String(key));
+  return value.isString() ? value.toString().toStdString() : std::string();
+}
+
+// An amount as eBay writes it, {"value": "12.50", "currency": "EUR"}.
+void readAmount(const QJsonObject& item, const char* key, std::string& amount, std::string& currency) {
+  const QJsonObject price = item.value(QLatin1String(key)).toObject();
+  amount = text(price, "value");
+  currency = text(price, "currency");
+}
+
+bool offers(const QJsonObject& item, const char* option) {
+  return item.value("buyingOptions").toArray().contains(QJsonValue(QLatin1String(option)));
+}
+
+} // namespace
+
+bool readBrowseAnswer(std::string_view json, std::vector<TSearchResults>& out) {
+  const QJsonDocument document = QJsonDocument::fromJson(QByteArray(json.data(), static_cast<qsizetype>(json.size())));
+  if (!document.isObject()) return false;
+  const QJsonArray items = document.object().value("itemSummaries").toArray();
+  out.reserve(out.size() + static_cast<std::size_t>(items.size()));
+  for (const QJsonValue& value : items) {
+    const QJsonObject item = value.toObject();
+    const std::string itemId = text(item, "itemId");
+    if (itemId.empty()) continue;
+    TSearchResults r;
+    // "v1|<the number the site shows>|<variation>"; an id of another form is the best number there is.
+    r.itemId = text(item, "legacyItemId");
+    if (r.itemId.empty()) {
+      const auto first = itemId.find('|');
+      const auto second = first == std::string::npos ? first : itemId.find('|', first + 1);
+      r.itemId = second == std::string::npos || second == first + 1 ? itemId : itemId.substr(first + 1, second - first - 1);
+    }
+    r.title = text(item, "title");
+    r.viewItemUrl = text(item, "itemWebUrl");
+    r.startTime = text(item, "itemCreationDate");
+    r.endTime = text(item, "itemEndDate");
+    if (offers(item, "AUCTION")) {
+      r.listingType = "Chinese";
+      readAmount(item, "currentBidPrice", r.currentPrice, r.currentCurrency);
+      if (item.value("bidCount").isDouble()) r.bidCount = std::to_string(item.value("bidCount").toInteger());
+      if (offers(item, "FIXED_PRICE")) readAmount(item, "price", r.buyItNowPrice, r.buyItNowCurrency);
+    } else {
+      // A fixed price stands where an auction has its current price; the row shows it as Buy It Now.
+      r.listingType = "FixedPriceItem";
+      readAmount(item, "price", r.currentPrice, r.currentCurrency);
+    }
+    out.push_back(std::move(r));
+  }
+  return true;
+}

@@ -1,0 +1,11 @@
+#pragma once
+// eBay's Browse API, the answer: its items read into the records a Trading answer is cut into, so that one row
+// builder serves both.
+#include <string_view>
+#include <vector>
+
+#include "ebay/searchresults.h"
+
+// Appends the answer's items in answer order. An item without an itemId is dropped; a missing field leaves
+// its record field empty. False, with nothing appended, when the answer is not a JSON object.
+bool readBrowseAnswer(std::string_view json, std::vector<TSearchResults>& out);

@@ -1,0 +1,351 @@
+#include "sandbox/browseapi.h"
+
+#include <QByteArray>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QString>
+#include <algorithm>
+#include <cstdio>
+#include <ctime>
+#include <random>
+#include <set>
+#include <sstream>
+
+namespace {
+
+const std::set<std::string> marketplaces = {"EBAY_US", "EBAY_AT", "EBAY_AU", "EBAY_BE", "EBAY_CA", "EBAY_CH",
+                                            "EBAY_DE", "EBAY_ES", "EBAY_FR", "EBAY_GB", "EBAY_HK", "EBAY_IE",
+                                            "EBAY_IN", "EBAY_IT", "EBAY_MY", "EBAY_NL", "EBAY_PH", "EBAY_PL",
+                                            "EBAY_SG", "EBAY_TW", "EBAY_MOTORS_US"};
+const std::set<std::string> sellerTypeMarketplaces = {"EBAY_AT", "EBAY_BE", "EBAY_CH", "EBAY_DE", "EBAY_ES",
+                                                      "EBAY_FR", "EBAY_GB", "EBAY_IE", "EBAY_IT", "EBAY_PL"};
+
+HttpReply jsonReply(int status, const QJsonObject& body) {
+  HttpReply reply;
+  reply.status = status;
+  reply.contentType = "application/json";
+  reply.body = QJsonDocument(body).toJson(QJsonDocument::Compact).toStdString();
+  return reply;
+}
+
+std::multimap<std::string, std::string> readForm(const std::string& text) {
+  std::multimap<std::string, std::string> values;
+  std::istringstream pairs(text);
+  std::string pair;
+  while (std::getline(pairs, pair, '&')) {
+    if (pair.empty()) continue;
+    const auto equals = pair.find('=');
+    values.emplace(formDecode(pair.substr(0, equals)),
+                   equals == std::string::npos ? std::string() : formDecode(pair.substr(equals + 1)));
+  }
+  return values;
+}
+
+std::string amount(long cents) {
+  char text[48];
+  std::snprintf(text, sizeof text, "%ld.%02ld", cents / 100, cents % 100);
+  return text;
+}
+
+QJsonObject money(long cents, const std::string& currency) {
+  return {{"value", QString::fromStdString(amount(cents))}, {"currency", QString::fromStdString(currency)}};
+}
+
+// One item as eBay's ItemSummary has it: the fields, nesting and formats of a real answer.
+QJsonObject itemSummary(const CatalogueItem& item, SandboxTime now, const AnswerFaults& faults, std::size_t index,
+                        const std::string& marketplace) {
+  const bool auction = item.listingType == "Chinese";
+  const std::string id = "v1|" + item.itemId + "|0";
+  QJsonObject summary{
+      {"itemId", QString::fromStdString(id)},
+      {"title", QString::fromStdString(item.title)},
+      {"leafCategoryIds", QJsonArray{"15032"}},
+      {"categories", QJsonArray{QJsonObject{{"categoryId", "15032"}, {"categoryName", "Everything Else"}}}},
+      {"image", QJsonObject{{"imageUrl", QString::fromStdString("https://i.ebayimg.sandbox.ebay.com/images/g/" +
+                                                                item.itemId + "/s-l225.jpg")}}},
+      {"itemHref", QString::fromStdString("https://api.sandbox.ebay.com/buy/browse/v1/item/v1%7C" + item.itemId +
+                                          "%7C0")},
+      {"seller", QJsonObject{{"username", item.listingType == "StoresFixedPrice" ? "sandbox_store" : "sandbox_seller"},
+                             {"feedbackPercentage", "99.9"},
+                             {"feedbackScore", 1200}}},
+      {"condition", "Used"},
+      {"conditionId", "3000"},
+      {"itemWebUrl", QString::fromStdString("https://www.sandbox.ebay.com/itm/" + item.itemId)},
+      {"itemLocation", QJsonObject{{"postalCode", "951**"}, {"country", QString::fromStdString(item.country)}}},
+      {"adultOnly", false},
+      {"legacyItemId", QString::fromStdString(item.itemId)},
+      {"availableCoupons", false},
+      {"itemCreationDate", QString::fromStdString(ebayTimestamp(item.start(now)))},
+      {"topRatedBuyingExperience", false},
+      {"priorityListing", false},
+      {"listingMarketplaceId", QString::fromStdString(marketplace)},
+  };
+  QJsonArray options;
+  if (auction) options.append("AUCTION");
+  if (item.offers("FIXED_PRICE")) options.append("FIXED_PRICE");
+  summary["buyingOptions"] = options;
+  const std::string price = faults.badPrice && index == 0 ? "N/A" : amount(item.priceCents);
+  if (auction) {
+    summary["currentBidPrice"] = QJsonObject{{"value", QString::fromStdString(price)},
+                                             {"currency", QString::fromStdString(item.currency)}};
+    summary["bidCount"] = item.bidCount;
+    summary["itemEndDate"] = QString::fromStdString(ebayTimestamp(item.end(now)));
+    if (item.buyItNowCents) summary["price"] = money(*item.buyItNowCents, item.currency);
+  } else {
+    summary["price"] = QJsonObject{{"value", QString::fromStdString(price)},
+                                   {"currency", QString::fromStdString(item.currency)}};
+  }
+  if (faults.missingElements) {
+    // Every third item lacks its id; the ones after lack their prices, dates and link in turn.
+    static const char* const dropped[][4] = {{"itemId", "legacyItemId", "", ""},
+                                             {"price", "currentBidPrice", "bidCount", ""},
+                                             {"itemCreationDate", "itemEndDate", "itemWebUrl", "title"}};
+    for (const char* key : dropped[index % 3])
+      if (*key) summary.remove(QLatin1String(key));
+  }
+  return summary;
+}
+
+// "[a..b]", "[a..]", "[..b]" or "[a]": the ends that are given.
+bool readRange(const std::string& text, std::optional<SandboxTime>& from, std::optional<SandboxTime>& to) {
+  if (text.size() < 2 || text.front() != '[' || text.back() != ']') return false;
+  const std::string inside = text.substr(1, text.size() - 2);
+  const auto dots = inside.find("..");
+  const std::string low = dots == std::string::npos ? inside : inside.substr(0, dots);
+  const std::string high = dots == std::string::npos ? std::string() : inside.substr(dots + 2);
+  if (low.empty() && high.empty()) return false;
+  if (!low.empty() && !(from = readEbayTimestamp(low))) return false;
+  if (!high.empty() && !(to = readEbayTimestamp(high))) return false;
+  return true;
+}
+
+// "{A|B}": the values.
+std::optional<std::vector<std::string>> readSet(const std::string& text) {
+  if (text.size() < 3 || text.front() != '{' || text.back() != '}') return std::nullopt;
+  std::vector<std::string> values;
+  std::istringstream parts(text.substr(1, text.size() - 2));
+  std::string value;
+  while (std::getline(parts, value, '|'))
+    if (!value.empty()) values.push_back(value);
+  if (values.empty()) return std::nullopt;
+  return values;
+}
+
+// Filters are split at the commas that stand outside braces and brackets.
+std::vector<std::string> splitFilters(const std::string& text) {
+  std::vector<std::string> filters;
+  std::string current;
+  int depth = 0;
+  for (const char c : text) {
+    if (c == '{' || c == '[') ++depth;
+    if (c == '}' || c == ']') --depth;
+    if (c == ',' && depth == 0) {
+      filters.push_back(current);
+      current.clear();
+    } else {
+      current += c;
+    }
+  }
+  if (!current.empty()) filters.push_back(current);
+  return filters;
+}
+
+} // namespace
+
+std::string formDecode(const std::string& text) {
+  std::string out;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    const auto hex = [](char c) -> int {
+      if (c >= '0' && c <= '9') return c - '0';
+      if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+      if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+      return -1;
+    };
+    if (text[i] == '+') {
+      out += ' ';
+    } else if (text[i] == '%' && i + 2 < text.size() && hex(text[i + 1]) >= 0 && hex(text[i + 2]) >= 0) {
+      out += static_cast<char>(hex(text[i + 1]) * 16 + hex(text[i + 2]));
+      i += 2;
+    } else {
+      out += text[i];
+    }
+  }
+  return out;
+}
+
+std::string httpDate(SandboxTime time) {
+  static const char* const days[] = {"Sun", "Mon", "Tue", "Wed", "Thu", "Fri", "Sat"};
+  static const char* const months[] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
+                                       "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
+  const std::time_t seconds = std::chrono::system_clock::to_time_t(std::chrono::floor<std::chrono::seconds>(time));
+  std::tm parts{};
+  gmtime_r(&seconds, &parts);
+  char text[64];
+  std::snprintf(text, sizeof text, "%s, %02d %s %04d %02d:%02d:%02d GMT", days[parts.tm_wday], parts.tm_mday,
+                months[parts.tm_mon], parts.tm_year + 1900, parts.tm_hour, parts.tm_min, parts.tm_sec);
+  return text;
+}
+
+HttpReply oauthError(int status, const std::string& error, const std::string& description) {
+  return jsonReply(status, {{"error", QString::fromStdString(error)},
+                            {"error_description", QString::fromStdString(description)}});
+}
+
+HttpReply browseError(int status, int errorId, const std::string& category, const std::string& message) {
+  return jsonReply(status, {{"errors", QJsonArray{QJsonObject{{"errorId", errorId},
+                                                              {"domain", status == 401 ? "OAuth" : "API_BROWSE"},
+                                                              {"category", QString::fromStdString(category)},
+                                                              {"message", QString::fromStdString(message)},
+                                                              {"longMessage", QString::fromStdString(message)}}}}});
+}
+
+std::string TokenBook::issue(SandboxTime now, std::chrono::seconds lifetime) {
+  static std::mt19937_64 dice{std::random_device{}()};
+  std::lock_guard guard(lock);
+  std::erase_if(ends, [&](const auto& entry) { return entry.second <= now; });
+  const std::string secret = std::to_string(dice()) + "-" + std::to_string(++issued) + "-" + std::to_string(dice());
+  const std::string token =
+      "v^1.1#i^1#p^1#I^3#r^0#f^0#t^" + QByteArray::fromStdString(secret).toBase64().toStdString();
+  ends[token] = now + lifetime;
+  return token;
+}
+
+bool TokenBook::valid(const std::string& token, SandboxTime now) const {
+  std::lock_guard guard(lock);
+  const auto found = ends.find(token);
+  return found != ends.end() && now < found->second;
+}
+
+void TokenBook::expireAll() {
+  std::lock_guard guard(lock);
+  ends.clear();
+}
+
+HttpReply oauthTokenAnswer(const HttpRequest& request, const SandboxAccount& account, TokenBook& tokens,
+                           SandboxTime now, std::chrono::seconds lifetime) {
+  if (request.method != "POST") return oauthError(405, "invalid_request", "request method is not supported");
+  const std::string contentType = request.header("Content-Type").value_or("");
+  if (contentType.rfind("application/x-www-form-urlencoded", 0) != 0)
+    return oauthError(400, "invalid_request", "request is missing a required parameter or malformed");
+  const std::string expected =
+      "Basic " + QByteArray::fromStdString(account.appId + ":" + account.certId).toBase64().toStdString();
+  if (request.header("Authorization").value_or("") != expected)
+    return oauthError(401, "invalid_client", "client authentication failed");
+  const auto form = readForm(request.body);
+  const auto grant = form.find("grant_type");
+  if (grant == form.end() || grant->second != "client_credentials")
+    return oauthError(400, "unsupported_grant_type", "grant type in request is not supported by the authorization server");
+  const auto scope = form.find("scope");
+  if (scope != form.end()) {
+    std::istringstream scopes(scope->second);
+    std::string one;
+    while (scopes >> one)
+      if (one != "https://api.ebay.com/oauth/api_scope")
+        return oauthError(400, "invalid_scope", "the requested scope is invalid, unknown, malformed, or exceeds the scope granted to the client");
+  }
+  return jsonReply(200, {{"access_token", QString::fromStdString(tokens.issue(now, lifetime))},
+                         {"expires_in", static_cast<qint64>(lifetime.count())},
+                         {"token_type", "Application Access Token"}});
+}
+
+HttpReply browseSearchAnswer(const HttpRequest& request, const TokenBook& tokens, const Catalogue& catalogue,
+                             SandboxTime now, const AnswerFaults& faults) {
+  if (request.method != "GET") return browseError(405, 3002, "REQUEST", "The request method is not supported.");
+  const std::string authorization = request.header("Authorization").value_or("");
+  if (authorization.rfind("Bearer ", 0) != 0 || !tokens.valid(authorization.substr(7), now))
+    return browseError(401, 1001, "REQUEST",
+                       "Invalid access token. Check the value of the Authorization HTTP request header.");
+  const std::string marketplace = request.header("X-EBAY-C-MARKETPLACE-ID").value_or("EBAY_US");
+  if (!marketplaces.count(marketplace))
+    return browseError(400, 13002, "REQUEST", "The marketplace value " + marketplace + " is not supported.");
+
+  const auto question = request.target.find('?');
+  const auto parameters = readForm(question == std::string::npos ? std::string() : request.target.substr(question + 1));
+  const auto value = [&](const char* name) -> std::optional<std::string> {
+    const auto found = parameters.find(name);
+    if (found == parameters.end()) return std::nullopt;
+    return found->second;
+  };
+  CatalogueQuery query;
+  query.country.clear();
+  query.words = value("q").value_or("");
+  if (query.words.empty())
+    return browseError(400, 12001, "REQUEST",
+                       "The call must have a valid 'q', 'category_ids', 'epid', 'gtin', or 'charity_ids' query parameter.");
+  int limit = 50, offset = 0;
+  try {
+    if (const auto text = value("limit")) limit = std::stoi(*text);
+    if (const auto text = value("offset")) offset = std::stoi(*text);
+  } catch (...) {
+    limit = -1;
+  }
+  if (limit < 1 || limit > 200 || offset < 0 || offset > 9999)
+    return browseError(400, 12002, "REQUEST", "The 'limit' value must be from 1 to 200 and 'offset' from 0 to 9999.");
+
+  QJsonArray warnings;
+  for (const std::string& filter : splitFilters(value("filter").value_or(""))) {
+    const auto colon = filter.find(':');
+    const std::string name = filter.substr(0, colon), argument = colon == std::string::npos ? "" : filter.substr(colon + 1);
+    const auto invalid = [&] {
+      return browseError(400, 12003, "REQUEST", "The filter '" + filter + "' is not valid.");
+    };
+    if (name == "buyingOptions") {
+      const auto options = readSet(argument);
+      if (!options) return invalid();
+      for (const auto& option : *options)
+        if (option != "AUCTION" && option != "FIXED_PRICE" && option != "BEST_OFFER" && option != "CLASSIFIED_AD")
+          return invalid();
+      query.buyingOptions = *options;
+    } else if (name == "itemEndDate") {
+      if (!readRange(argument, query.endFrom, query.endTo)) return invalid();
+    } else if (name == "itemStartDate") {
+      if (!readRange(argument, query.startFrom, query.startTo)) return invalid();
+    } else if (name == "searchInDescription") {
+      if (argument != "true" && argument != "false") return invalid();
+      query.inDescription = argument == "true";
+    } else if (name == "sellerAccountTypes") {
+      const auto types = readSet(argument);
+      if (!types || types->size() != 1 || ((*types)[0] != "BUSINESS" && (*types)[0] != "INDIVIDUAL")) return invalid();
+      if (!sellerTypeMarketplaces.count(marketplace)) {
+        warnings.append(QJsonObject{{"errorId", 12014}, {"domain", "API_BROWSE"}, {"category", "REQUEST"},
+                                    {"message", "The 'sellerAccountTypes' filter is not supported for this marketplace "
+                                                "and was ignored."}});
+        continue;
+      }
+      // The sandbox's store listings are its business sellers'.
+      query.storesOnly = (*types)[0] == "BUSINESS";
+    } else {
+      // eBay ignores a filter it does not know, and says so.
+      warnings.append(QJsonObject{{"errorId", 12005}, {"domain", "API_BROWSE"}, {"category", "REQUEST"},
+                                  {"message", QString::fromStdString("The filter '" + name + "' is not supported and "
+                                                                     "was ignored.")}});
+    }
+  }
+  const std::string sort = value("sort").value_or("");
+  if (sort == "newlyListed") query.order = "SortByListingDate";
+  else if (sort == "price") query.order = "PriceLowest";
+  else if (sort == "-price") query.order = "PriceHighest";
+  else if (sort.empty() || sort == "endingSoonest" || sort == "distance") query.order = "SortByEndDate";
+  else return browseError(400, 12004, "REQUEST", "The sort value '" + sort + "' is not valid.");
+
+  const auto found = catalogue.search(query, now);
+  const std::size_t first = std::min(found.size(), static_cast<std::size_t>(offset));
+  const std::size_t shown =
+      std::min(found.size() - first, static_cast<std::size_t>(limit) + (faults.extraItems ? 9 : 0));
+  const std::string self = "https://api.sandbox.ebay.com" + request.target;
+  QJsonObject answer{{"href", QString::fromStdString(self)},
+                     {"total", static_cast<qint64>(found.size())},
+                     {"limit", limit},
+                     {"offset", offset}};
+  if (first + static_cast<std::size_t>(limit) < found.size())
+    answer["next"] = QString::fromStdString("https://api.sandbox.ebay.com" + std::string(browseSearchPath) +
+                                            "?offset=" + std::to_string(offset + limit));
+  if (shown > 0) {
+    QJsonArray items;
+    for (std::size_t i = 0; i < shown; ++i) items.append(itemSummary(*found[first + i], now, faults, i, marketplace));
+    answer["itemSummaries"] = items;
+  }
+  if (!warnings.isEmpty()) answer["warnings"] = warnings;
+  return jsonReply(200, answer);
+}

@@ -1,0 +1,41 @@
+#pragma once
+// What eBay's Browse API answers: the application token (client credentials) and the item search, with the
+// checks eBay makes and its ways of refusing.
+#include <chrono>
+#include <map>
+#include <mutex>
+#include <string>
+
+#include "sandbox/catalogue.h"
+#include "sandbox/httpsserver.h"
+#include "sandbox/tradingapi.h"
+
+inline constexpr const char* oauthTokenPath = "/identity/v1/oauth2/token";
+inline constexpr const char* browseSearchPath = "/buy/browse/v1/item_summary/search";
+
+// The application tokens handed out, each with its end. Safe between server threads.
+class TokenBook {
+public:
+  std::string issue(SandboxTime now, std::chrono::seconds lifetime);
+  bool valid(const std::string& token, SandboxTime now) const;
+  void expireAll();
+
+private:
+  mutable std::mutex lock;
+  std::map<std::string, SandboxTime> ends;
+  unsigned long long issued = 0;
+};
+
+HttpReply oauthTokenAnswer(const HttpRequest& request, const SandboxAccount& account, TokenBook& tokens,
+                           SandboxTime now, std::chrono::seconds lifetime);
+HttpReply browseSearchAnswer(const HttpRequest& request, const TokenBook& tokens, const Catalogue& catalogue,
+                             SandboxTime now, const AnswerFaults& faults);
+
+// The error body of eBay's token call: {"error": ..., "error_description": ...}.
+HttpReply oauthError(int status, const std::string& error, const std::string& description);
+// The error body of eBay's REST APIs: {"errors": [{"errorId": ..., "domain": ..., "category": ..., "message": ...}]}.
+HttpReply browseError(int status, int errorId, const std::string& category, const std::string& message);
+// "Thu, 17 Dec 2026 08:24:52 GMT"
+std::string httpDate(SandboxTime time);
+// A query or form value with its percent escapes undone and "+" read as a blank.
+std::string formDecode(const std::string& text);
