@@ -345,6 +345,10 @@ void TForm1::FormCreate() {
   }
   // A missing picture stops the start like a failed step; nothing after it is created.
   if (!loadPictures()) return failStart();
+  if (config.browse())
+    browse = std::make_unique<BrowseClient>(BrowseAccount{config.oauthEndpoint, config.browseEndpoint, config.marketplace,
+                                                          config.appId, config.certId, config.caFile},
+                                            transport, options.elapsed);
   closing = false;
   dataFolder = (QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) + "/Halvern/").toStdString();
   QDir().mkdir(QString::fromStdString(dataFolder)); // one level; a failure is of no consequence

@@ -9,7 +9,10 @@
 #include <string>
 
 #include "app/settings.h"
+#include "ebay/browseclient.h"
 #include "ebay/clock.h"
+#include "ebay/searchrequest.h"
+#include "ebay/searchresults.h"
 #include "ebay/transport.h"
 
 class QAction;
@@ -83,6 +86,10 @@ public:
 
   // eBay.
   std::string XMLRequest(const std::string& request, const std::string& callName);
+  // The Browse API's clock and token: eBay's time, or nothing after a reported failure.
+  std::optional<double> browseTime();
+  // One Browse API search, its items appended to records; false after a reported failure.
+  bool browseSearch(const SearchChoices& choices, double now, std::vector<TSearchResults>& records);
   void lblStatusClick();
 
   // Search editor.
@@ -121,8 +128,8 @@ public:
   void setStatusText(const std::string& text);
 
   // A failed clock or search call reported to the user, on this thread: status text and the work's flags.
-  void reportSearchFailure();
-  void reportTimeSyncFailure();
+  void reportSearchFailure(const std::string& text = "Could not connect to eBay, please try again");
+  void reportTimeSyncFailure(const std::string& text = "Could not connect to eBay, click here to try again");
 
 Q_SIGNALS:
   void closed(); // the close has been allowed and the workers asked to stop
@@ -152,6 +159,7 @@ private:
   Options options;
   TransportOptions transport;
   Settings config;
+  std::unique_ptr<BrowseClient> browse; // with the Browse API only
   EbayClock ebayClock;
   QString folder;
   QString helpFile;

@@ -5,6 +5,7 @@
 #include <QStandardPaths>
 #include <QStringList>
 #include <QUrl>
+#include <algorithm>
 #include <cstdlib>
 #include <map>
 #ifdef Q_OS_UNIX
@@ -23,7 +24,11 @@ struct ConfigKey {
 };
 
 const ConfigKey configKeys[] = {
+    {&Settings::api, "ebay/api", "TROVADEX_API"},
     {&Settings::apiEndpoint, "ebay/endpoint", "TROVADEX_API_ENDPOINT"},
+    {&Settings::oauthEndpoint, "ebay/oauthEndpoint", "TROVADEX_OAUTH_ENDPOINT"},
+    {&Settings::browseEndpoint, "ebay/browseEndpoint", "TROVADEX_BROWSE_ENDPOINT"},
+    {&Settings::marketplace, "ebay/marketplace", "TROVADEX_MARKETPLACE"},
     {&Settings::devId, "ebay/devId", "TROVADEX_DEV_ID"},
     {&Settings::appId, "ebay/appId", "TROVADEX_APP_ID"},
     {&Settings::certId, "ebay/certId", "TROVADEX_CERT_ID", true},
@@ -57,7 +62,7 @@ std::map<std::string, std::string> readIni(QFile& file) {
 // Others who can change the file, or its folder, can change where the program sends the account.
 void checkPrivate(Settings& s, const QFileInfo& info, const std::string& path) {
   if (info.permissions() & (QFileDevice::ReadGroup | QFileDevice::ReadOther))
-    s.warnings.push_back(path + " can be read by other users and may hold your eBay token; make it private "
+    s.warnings.push_back(path + " can be read by other users and may hold your eBay keys; make it private "
                                 "(chmod 600)");
   if (info.permissions() & (QFileDevice::WriteGroup | QFileDevice::WriteOther))
     s.warnings.push_back(path + " can be changed by other users; make it private (chmod 600)");
@@ -101,18 +106,49 @@ bool isLoopbackHost(const QString& host) {
   return true;
 }
 
-// The endpoint must be HTTPS; extra certificates are trusted only for a local endpoint (the sandbox's), so a
-// stale or replaced file can never vouch for eBay itself.
-void checkEndpoint(Settings& s) {
-  const QUrl endpoint(QString::fromStdString(s.apiEndpoint));
-  if (endpoint.scheme().compare("https", Qt::CaseInsensitive) != 0 || endpoint.host().isEmpty()) {
-    s.refusal = "Trovadex cannot start: the eBay endpoint (TROVADEX_API_ENDPOINT, or endpoint in the [ebay] "
-                "part of the configuration file) must be an https:// address, so that your eBay account is "
-                "never sent in the clear. Please correct it and start Trovadex again.";
+// Every endpoint in use must be HTTPS; extra certificates are trusted only when they all are local (the
+// sandbox's), so a stale or replaced file can never vouch for eBay itself.
+void checkEndpoints(Settings& s) {
+  struct Endpoint {
+    const std::string& address;
+    const char* variable;
+    const char* fileKey;
+  };
+  std::vector<Endpoint> endpoints;
+  if (s.api == "trading") {
+    endpoints.push_back({s.apiEndpoint, "TROVADEX_API_ENDPOINT", "endpoint"});
+  } else if (s.api == "browse") {
+    endpoints.push_back({s.oauthEndpoint, "TROVADEX_OAUTH_ENDPOINT", "oauthEndpoint"});
+    endpoints.push_back({s.browseEndpoint, "TROVADEX_BROWSE_ENDPOINT", "browseEndpoint"});
+  } else {
+    s.refusal = "Trovadex cannot start: the eBay API (TROVADEX_API, or api in the [ebay] part of the configuration "
+                "file) is \"" + s.api + "\"; it must be trading or browse. Please correct it and start Trovadex again.";
     return;
   }
+  // The marketplace travels in a header line: a name of eBay's, letters, digits and underscores.
+  const bool marketplaceName = !s.marketplace.empty() && s.marketplace.size() <= 40 &&
+                               std::all_of(s.marketplace.begin(), s.marketplace.end(), [](char c) {
+                                 return (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_';
+                               });
+  if (s.browse() && !marketplaceName) {
+    s.refusal = "Trovadex cannot start: the eBay marketplace (TROVADEX_MARKETPLACE, or marketplace in the [ebay] part "
+                "of the configuration file) must be one of eBay's marketplace names, such as EBAY_US or EBAY_GB. Please "
+                "correct it and start Trovadex again.";
+    return;
+  }
+  bool allLocal = true;
+  for (const auto& endpoint : endpoints) {
+    const QUrl url(QString::fromStdString(endpoint.address));
+    if (url.scheme().compare("https", Qt::CaseInsensitive) != 0 || url.host().isEmpty()) {
+      s.refusal = std::string("Trovadex cannot start: the eBay endpoint (") + endpoint.variable + ", or " +
+                  endpoint.fileKey + " in the [ebay] part of the configuration file) must be an https:// address, so "
+                  "that your eBay account is never sent in the clear. Please correct it and start Trovadex again.";
+      return;
+    }
+    allLocal = allLocal && isLoopbackHost(url.host());
+  }
   if (s.caFile.empty()) return;
-  if (!isLoopbackHost(endpoint.host())) {
+  if (!allLocal) {
     s.warnings.push_back("the extra certificates in " + s.caFile + " (TROVADEX_CA_FILE) are ignored: they are "
                          "trusted only for an endpoint on this computer");
     s.caFile.clear();
@@ -142,6 +178,9 @@ Settings loadSettings(const EnvironmentLookup& env, const std::string& defaultCo
                       const std::string& programFolder) {
   Settings s;
   s.apiEndpoint = "https://api.ebay.com/ws/api.dll";
+  s.oauthEndpoint = "https://api.ebay.com/identity/v1/oauth2/token";
+  s.browseEndpoint = "https://api.ebay.com/buy/browse/v1/item_summary/search";
+  s.marketplace = "EBAY_US";
   // No affiliate account of ours exists, so items open at the address eBay gives.
   s.itemLinkPrefix = "";
   s.homeLinkUrl = "https://www.ebay.com/";
@@ -154,7 +193,7 @@ Settings loadSettings(const EnvironmentLookup& env, const std::string& defaultCo
   for (const auto& key : configKeys)
     if (key.environment)
       if (auto value = env(key.environment)) s.*key.field = *value;
-  checkEndpoint(s);
+  checkEndpoints(s);
   return s;
 }
 

@@ -18,7 +18,11 @@ struct Settings {
   std::string logoPicture = "images/zib.jpg";
   std::string helpFile = "help/trovadex.hlp";
 
+  std::string api = "trading"; // or "browse": eBay's Browse API in place of the Trading API
   std::string apiEndpoint;
+  std::string oauthEndpoint;  // the Browse API's token
+  std::string browseEndpoint; // the Browse API's search
+  std::string marketplace;    // the Browse API's site
   std::string devId;
   std::string appId;
   std::string certId;
@@ -33,6 +37,8 @@ struct Settings {
   std::string configFile;            // the file that was read, empty when none
   std::vector<std::string> warnings; // for the user; never holds a credential
   std::string refusal;               // why the program cannot start with these settings; empty when it can
+
+  bool browse() const { return api == "browse"; }
 };
 
 // Reads an environment variable; empty optional when unset. Tests hand in their own.

@@ -78,18 +78,25 @@ bool TsearchThread::runsearch() {
 
   if (!choices.words.empty()) {
     const Settings& settings = form.settings();
-    std::string answer;
-    try {
-      answer = form.XMLRequest(searchRequest(choices, settings.authToken, settings.countryCode, ebayNow),
-                               "GetSearchResults");
-    } catch (const ETransportFailure&) {
-      return true; // reported by the transport; the grid stays empty and the rows as they were
+    if (settings.browse()) {
+      // A failure is reported already; the grid stays empty and the rows as they were.
+      if (!form.browseSearch(choices, ebayNow, searchResults)) return true;
+      runOnGui([this] { form.setStatusText("Processing results"); });
+    } else {
+      std::string answer;
+      try {
+        answer = form.XMLRequest(searchRequest(choices, settings.authToken, settings.countryCode, ebayNow),
+                                 "GetSearchResults");
+      } catch (const ETransportFailure&) {
+        return true; // reported by the transport; the grid stays empty and the rows as they were
+      }
+      runOnGui([this] { form.setStatusText("Processing results"); });
+      cutAnswer(answer, settings.currencyCode, searchResults);
     }
-    runOnGui([this] { form.setStatusText("Processing results"); });
-    cutAnswer(answer, settings.currencyCode, searchResults);
     context.listingType = choices.listingType;
     context.endingWindow = choices.endingWindow;
     context.now = ebayNow;
+    context.currencyCode = settings.currencyCode;
     context.currencySymbol = settings.currencySymbol;
     RowBuild build = buildRows(searchResults, context);
     if (build.unreadablePrice) reportError(*build.unreadablePrice);

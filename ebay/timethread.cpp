@@ -37,6 +37,7 @@ void TtimeThread::run() {
 
 std::optional<double> TtimeThread::getOfficialTime() {
   const Settings& settings = form.settings();
+  if (settings.browse()) return form.browseTime();
   std::string answer;
   try {
     answer = form.XMLRequest(officialTimeRequest(settings.authToken), "GeteBayOfficialTime");

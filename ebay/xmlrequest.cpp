@@ -35,15 +35,15 @@ std::string TForm1::XMLRequest(const std::string& request, const std::string& ca
   return {};
 }
 
-void TForm1::reportTimeSyncFailure() {
-  setStatusText("Could not connect to eBay, click here to try again");
+void TForm1::reportTimeSyncFailure(const std::string& text) {
+  setStatusText(text);
   timeSyncRequested = false;
   timeSynced = false;
   timeSyncFailed = true;
 }
 
-void TForm1::reportSearchFailure() {
-  setStatusText("Could not connect to eBay, please try again");
+void TForm1::reportSearchFailure(const std::string& text) {
+  setStatusText(text);
   searchRequested = false;
   Button3->setEnabled(true);
 }

@@ -13,7 +13,26 @@ if [ -z "${DISPLAY:-}${WAYLAND_DISPLAY:-}" ]; then
 fi
 
 config="${TROVADEX_CONFIG:-${XDG_CONFIG_HOME:-$HOME/.config}/trovadex/trovadex.conf}"
-if [ -z "${TROVADEX_AUTH_TOKEN:-}" ] && ! grep -qsE '^[[:space:]]*authToken[[:space:]]*=[[:space:]]*[^[:space:]]' "$config"; then
+# A setting as Trovadex reads it: the environment first, then the key in the configuration file.
+setting() {
+  local variable="$1" key="$2"
+  if [ -n "${!variable+set}" ]; then
+    printf '%s' "${!variable}"
+  else
+    sed -nE "s/^[[:space:]]*$key[[:space:]]*=[[:space:]]*(.*[^[:space:]])[[:space:]]*\$/\1/p" "$config" 2>/dev/null | tail -n 1
+  fi
+}
+# An account is configured when the keys the chosen API needs are: the Trading API's user token, or the
+# Browse API's application id and certificate id.
+case "$(setting TROVADEX_API api)" in
+  browse) needed=(TROVADEX_APP_ID:appId TROVADEX_CERT_ID:certId) ;;
+  *) needed=(TROVADEX_AUTH_TOKEN:authToken) ;;
+esac
+configured=yes
+for pair in "${needed[@]}"; do
+  [ -n "$(setting "${pair%%:*}" "${pair#*:}")" ] || configured=no
+done
+if [ "$configured" = no ]; then
   echo "No eBay account configured: starting the local eBay sandbox."
   work="$(mktemp -d)"
   cleanup() {
@@ -29,7 +48,10 @@ if [ -z "${TROVADEX_AUTH_TOKEN:-}" ] && ! grep -qsE '^[[:space:]]*authToken[[:sp
   sandbox=$!
   for _ in $(seq 100); do [ -s "$work/port" ] && break; sleep 0.1; done
   [ -s "$work/port" ] || { echo "The sandbox did not start." >&2; exit 1; }
-  export TROVADEX_API_ENDPOINT="https://127.0.0.1:$(cat "$work/port")/ws/api.dll"
+  sandboxAddress="https://127.0.0.1:$(cat "$work/port")"
+  export TROVADEX_API_ENDPOINT="$sandboxAddress/ws/api.dll"
+  export TROVADEX_OAUTH_ENDPOINT="$sandboxAddress/identity/v1/oauth2/token"
+  export TROVADEX_BROWSE_ENDPOINT="$sandboxAddress/buy/browse/v1/item_summary/search"
   export TROVADEX_CA_FILE="$work/ca.pem"
 fi
 "$build/bin/trovadex" "$@"

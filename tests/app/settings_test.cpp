@@ -181,3 +181,65 @@ TEST(Settings, TheEndpointAndTheExtraCertificates) {
     }
   }
 }
+
+TEST(Settings, TheApiAndTheBrowseApisEndpoints) {
+  QTemporaryDir dir;
+  const std::string ca = writeFile(dir, "ca.pem", "", privateFile);
+  const std::string config = writeConfig(dir,
+                                         "[ebay]\napi = browse\nmarketplace = EBAY_GB\n"
+                                         "oauthEndpoint = https://127.0.0.1:9/identity/v1/oauth2/token\n",
+                                         privateFile);
+  {
+    const Settings s = loadSettings(FakeEnvironment{}.lookup(), "/nonexistent.conf", "/");
+    EXPECT_EQ(s.api, "trading");
+    EXPECT_FALSE(s.browse());
+    EXPECT_EQ(s.oauthEndpoint, "https://api.ebay.com/identity/v1/oauth2/token");
+    EXPECT_EQ(s.browseEndpoint, "https://api.ebay.com/buy/browse/v1/item_summary/search");
+    EXPECT_EQ(s.marketplace, "EBAY_US");
+  }
+  {
+    const Settings s = loadSettings(FakeEnvironment{}.lookup(), config, "/");
+    EXPECT_TRUE(s.browse());
+    EXPECT_EQ(s.marketplace, "EBAY_GB");
+    EXPECT_EQ(s.oauthEndpoint, "https://127.0.0.1:9/identity/v1/oauth2/token");
+    EXPECT_TRUE(s.refusal.empty()) << s.refusal;
+  }
+  struct Case {
+    std::map<std::string, std::string> environment;
+    const char* refusedNaming; // nullptr: accepted
+  };
+  const Case cases[] = {
+      {{{"TROVADEX_API", "browse"}}, nullptr},
+      {{{"TROVADEX_API", "Browse"}}, "TROVADEX_API"},
+      {{{"TROVADEX_API", "finding"}}, "TROVADEX_API"},
+      {{{"TROVADEX_API", ""}}, "TROVADEX_API"},
+      // The Trading endpoint is not used by the Browse API, and the other way round.
+      {{{"TROVADEX_API", "browse"}, {"TROVADEX_API_ENDPOINT", "http://api.ebay.com/ws/api.dll"}}, nullptr},
+      {{{"TROVADEX_API", "trading"}, {"TROVADEX_OAUTH_ENDPOINT", "http://api.ebay.com/identity/v1/oauth2/token"}}, nullptr},
+      {{{"TROVADEX_API", "browse"}, {"TROVADEX_OAUTH_ENDPOINT", "http://api.ebay.com/x"}}, "TROVADEX_OAUTH_ENDPOINT"},
+      {{{"TROVADEX_API", "browse"}, {"TROVADEX_BROWSE_ENDPOINT", "api.ebay.com/x"}}, "TROVADEX_BROWSE_ENDPOINT"},
+      {{{"TROVADEX_API", "browse"}, {"TROVADEX_MARKETPLACE", "EBAY_DE"}}, nullptr},
+      {{{"TROVADEX_API", "browse"}, {"TROVADEX_MARKETPLACE", "EBAY_US\r\nX-Evil: 1"}}, "TROVADEX_MARKETPLACE"},
+      {{{"TROVADEX_API", "browse"}, {"TROVADEX_MARKETPLACE", "ebay_us"}}, "TROVADEX_MARKETPLACE"},
+      {{{"TROVADEX_API", "browse"}, {"TROVADEX_MARKETPLACE", ""}}, "TROVADEX_MARKETPLACE"},
+  };
+  for (const Case& c : cases) {
+    FakeEnvironment env;
+    env.values = c.environment;
+    const Settings s = loadSettings(env.lookup(), config, "/");
+    if (!c.refusedNaming) {
+      EXPECT_TRUE(s.refusal.empty()) << s.refusal;
+      continue;
+    }
+    EXPECT_NE(s.refusal.find(c.refusedNaming), std::string::npos) << s.refusal;
+    EXPECT_EQ(s.refusal.rfind("Trovadex cannot start: ", 0), 0u) << s.refusal;
+  }
+  // The sandbox's certificates are trusted only when both Browse endpoints are on this computer.
+  for (const auto& [browseEndpoint, kept] : {std::pair<std::string, bool>{"https://127.0.0.1:9/buy", true},
+                                              {"https://api.ebay.com/buy", false}}) {
+    FakeEnvironment env;
+    env.values = {{"TROVADEX_BROWSE_ENDPOINT", browseEndpoint}, {"TROVADEX_CA_FILE", ca}};
+    const Settings s = loadSettings(env.lookup(), config, "/");
+    EXPECT_EQ(s.caFile, kept ? ca : "") << browseEndpoint;
+  }
+}

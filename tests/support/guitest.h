@@ -76,16 +76,20 @@ inline SandboxAccount testAccount() {
           std::string(872, 'T')};
 }
 
-// The local sandbox, with the environment that points the program at it.
+// The local sandbox, with the environment that points the program at it, through eBay's Trading API or its
+// Browse API.
 struct SandboxForTests {
   QTemporaryDir folder;
   SandboxAccount account = testAccount();
   std::unique_ptr<Sandbox> sandbox;
-  explicit SandboxForTests(std::size_t catalogueSize = 3000) {
+  explicit SandboxForTests(std::size_t catalogueSize = 3000, const char* api = "trading") {
     const std::string ca = folder.filePath("ca.pem").toStdString();
     sandbox = std::make_unique<Sandbox>(account, ca, 0, catalogueSize);
     qputenv("TROVADEX_CONFIG", folder.filePath("none.conf").toUtf8());
+    qputenv("TROVADEX_API", api);
     qputenv("TROVADEX_API_ENDPOINT", QByteArray::fromStdString(sandbox->endpoint()));
+    qputenv("TROVADEX_OAUTH_ENDPOINT", QByteArray::fromStdString(sandbox->oauthEndpoint()));
+    qputenv("TROVADEX_BROWSE_ENDPOINT", QByteArray::fromStdString(sandbox->browseEndpoint()));
     qputenv("TROVADEX_CA_FILE", QByteArray::fromStdString(ca));
     qputenv("TROVADEX_DEV_ID", QByteArray::fromStdString(account.devId));
     qputenv("TROVADEX_APP_ID", QByteArray::fromStdString(account.appId));
@@ -93,10 +97,11 @@ struct SandboxForTests {
     qputenv("TROVADEX_AUTH_TOKEN", QByteArray::fromStdString(account.authToken));
   }
   Sandbox* operator->() { return sandbox.get(); }
-  // How many calls of that name have reached the sandbox; a fault set for the call was applied on arrival.
+  // How many calls of that name (callNameOf) have reached the sandbox; a fault set for the call was applied on
+  // arrival.
   int callsReceived(const std::string& callName) const {
     int calls = 0;
-    for (const auto& request : sandbox->requests()) calls += request.header("X-EBAY-API-CALL-NAME") == callName;
+    for (const auto& request : sandbox->requests()) calls += callNameOf(request) == callName;
     return calls;
   }
 };
