@@ -2,6 +2,7 @@
 #include <QCoreApplication>
 #include <QPushButton>
 #include <QSignalBlocker>
+#include <QStyle>
 #include <QTableWidget>
 
 #include "app/errorreport.h"
@@ -18,7 +19,12 @@ constexpr int filledColumns = 6;
 const QColor titleGrey(225, 225, 225);
 
 void setCell(QTableWidget& grid, int row, int column, const std::string& text) {
-  grid.setItem(row, column, new QTableWidgetItem(QString::fromStdString(text)));
+  auto* item = new QTableWidgetItem(QString::fromStdString(text));
+  // The columns keep their widths: a text cut short there ("EUR 413.…") is shown whole when pointed at.
+  const QString whole = item->text();
+  if (grid.fontMetrics().horizontalAdvance(whole) > grid.columnWidth(column) - 2 * grid.style()->pixelMetric(QStyle::PM_FocusFrameHMargin) - 2)
+    item->setToolTip(whole);
+  grid.setItem(row, column, item);
 }
 
 // The title row is drawn grey, stays at the top and cannot be selected, like a fixed row.
