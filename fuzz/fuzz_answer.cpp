@@ -7,27 +7,12 @@
 
 #include "ebay/datetime.h"
 #include "ebay/searchresults.h"
+#include "rowchecks.h"
 #include "support/referencecut.h"
-
-namespace {
-// Empty, "------", or "$" and the amount: two decimals, or scientific beyond eight digits before the point.
-bool shownPrice(const std::string& text) {
-  if (text.empty() || text == "------") return true;
-  if (text[0] != '$' || text.size() < 5) return false;
-  const auto point = text.find('.');
-  if (point == std::string::npos) return false;
-  if (text.find('E') != std::string::npos) return text.size() - point == 8 + 4 || text.size() - point == 8 + 5;
-  return point + 3 == text.size();
-}
-} // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   if (size < 2) return 0;
-  RowContext context;
-  context.listingType = data[0] % 3;
-  context.endingWindow = data[1] % 3;
-  context.slotBuyItNow = static_cast<std::uint8_t>(data[0] / 3 % 3);
-  context.now = *parseebaytime("2006-12-02T19:05:11.000Z");
+  const RowContext context = fuzzcheck::context(data, *parseebaytime("2006-12-02T19:05:11.000Z"));
   const std::string_view answer(reinterpret_cast<const char*>(data) + 2, size - 2);
   std::vector<TSearchResults> records;
   cutAnswer(answer, "USD", records);
@@ -36,6 +21,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const RowBuild build = buildRows(records, context);
   if (build.rows.size() > maxRows || build.rows.size() > records.size()) std::abort();
   for (const auto& row : build.rows)
-    if (!shownPrice(row.currentText) || !shownPrice(row.buyItNowText)) std::abort();
+    if (!fuzzcheck::shownPrice(row.currentText, false) || !fuzzcheck::shownPrice(row.buyItNowText, false)) std::abort();
   return 0;
 }

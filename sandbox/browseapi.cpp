@@ -201,7 +201,6 @@ HttpReply browseError(int status, int errorId, const std::string& category, cons
 }
 
 std::string TokenBook::issue(SandboxTime now, std::chrono::seconds lifetime) {
-  static std::mt19937_64 dice{std::random_device{}()};
   std::lock_guard guard(lock);
   std::erase_if(ends, [&](const auto& entry) { return entry.second <= now; });
   const std::string secret = std::to_string(dice()) + "-" + std::to_string(++issued) + "-" + std::to_string(dice());

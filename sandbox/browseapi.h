@@ -4,6 +4,7 @@
 #include <chrono>
 #include <map>
 #include <mutex>
+#include <random>
 #include <string>
 
 #include "sandbox/catalogue.h"
@@ -24,6 +25,7 @@ private:
   mutable std::mutex lock;
   std::map<std::string, SandboxTime> ends;
   unsigned long long issued = 0;
+  std::mt19937_64 dice{std::random_device{}()};
 };
 
 HttpReply oauthTokenAnswer(const HttpRequest& request, const SandboxAccount& account, TokenBook& tokens,

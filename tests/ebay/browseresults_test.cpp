@@ -1,18 +1,12 @@
 #include "ebay/browseresults.h"
 
-#include <QFile>
 #include <gtest/gtest.h>
 
 #include "ebay/datetime.h"
+#include "support/fixture.h"
 #include "support/numericlocale.h"
 
 namespace {
-
-std::string fixture(const char* name) {
-  QFile file(QString(TROVADEX_SAMPLES "/") + name);
-  if (!file.open(QIODevice::ReadOnly)) throw std::runtime_error(std::string("missing fixture ") + name);
-  return file.readAll().toStdString();
-}
 
 const char* const recorded = "BrowseItemSummarySearch_iphone_100_production_2023.json";
 

@@ -27,24 +27,6 @@ struct BrowseSandbox : SandboxForTests {
   BrowseSandbox() : SandboxForTests(3000, "browse") {}
 };
 
-QStringList column(QTableWidget* grid, int c) {
-  QStringList texts;
-  for (int r = 1; r < grid->rowCount(); ++r) texts << (grid->item(r, c) ? grid->item(r, c)->text() : QString());
-  return texts;
-}
-
-void search(TForm1& form, const QString& words) {
-  control<QLineEdit>(form, "Edit2")->setText(words);
-  control<QPushButton>(form, "Button4")->click();
-}
-
-bool searchOver(TForm1& form) {
-  return !searchRequested && control<QLineEdit>(form, "Edit2")->isEnabled() &&
-         control<QPushButton>(form, "Button3")->isEnabled();
-}
-
-void clickStatusLine(TForm1& form) { QTest::mouseClick(control<QLabel>(form, "lblStatus"), Qt::LeftButton); }
-
 const CatalogueItem& item(Sandbox& sandbox, const QString& id) {
   for (const auto& candidate : sandbox.catalogue().items())
     if (QString::fromStdString(candidate.itemId) == id) return candidate;

@@ -15,12 +15,6 @@ using namespace std::chrono_literals;
 
 namespace {
 
-QStringList column(QTableWidget* grid, int c) {
-  QStringList texts;
-  for (int r = 1; r < grid->rowCount(); ++r) texts << (grid->item(r, c) ? grid->item(r, c)->text() : QString());
-  return texts;
-}
-
 // What the sandbox's own catalogue says a search should show: eBay's page of 61, less the shop listings
 // outside stores searches, at most 50.
 QStringList expectedIds(Sandbox& sandbox, const std::string& words, const std::string& typeFilter, bool stores) {
@@ -34,16 +28,6 @@ QStringList expectedIds(Sandbox& sandbox, const std::string& words, const std::s
   for (std::size_t i = 0; i < found.size() && i < 61 && ids.size() < 50; ++i)
     if (stores || found[i]->listingType != "StoresFixedPrice") ids << QString::fromStdString(found[i]->itemId);
   return ids;
-}
-
-void search(TForm1& form, const QString& words) {
-  control<QLineEdit>(form, "Edit2")->setText(words);
-  control<QPushButton>(form, "Button4")->click();
-}
-
-bool searchOver(TForm1& form) {
-  return !searchRequested && control<QLineEdit>(form, "Edit2")->isEnabled() &&
-         control<QPushButton>(form, "Button3")->isEnabled();
 }
 
 } // namespace

@@ -15,7 +15,6 @@ namespace {
 const char* const couldNotConnect = "Could not connect to eBay, click here to try again";
 const char* const pleaseWait = "Please wait - synchronising time with eBay........";
 
-void clickStatusLine(TForm1& form) { QTest::mouseClick(control<QLabel>(form, "lblStatus"), Qt::LeftButton); }
 } // namespace
 
 TEST(TimeSync, SetsEbaysClockAndPutsTheStatusBack) {

@@ -1,7 +1,6 @@
 // The sandbox answers and refuses as eBay's Browse API does.
 #include "sandbox/browseapi.h"
 
-#include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -10,6 +9,7 @@
 
 #include "ebay/browserequest.h"
 #include "ebay/datetime.h"
+#include "support/fixture.h"
 #include "support/sandboxfixture.h"
 
 using namespace std::chrono_literals;
@@ -192,9 +192,10 @@ TEST(BrowseSandbox, AppliesTheWordsFiltersOrderAndLimit) {
 
 TEST(BrowseSandbox, AnswersInTheShapeOfARealAnswer) {
   Browse browse;
-  QFile recordedFile(QString(TROVADEX_SAMPLES) + "/BrowseItemSummarySearch_iphone_100_production_2023.json");
-  ASSERT_TRUE(recordedFile.open(QIODevice::ReadOnly));
-  const QJsonObject recorded = QJsonDocument::fromJson(recordedFile.readAll()).object();
+  const QJsonObject recorded =
+      QJsonDocument::fromJson(QByteArray::fromStdString(fixture("BrowseItemSummarySearch_iphone_100_production_2023.json")))
+          .object();
+  ASSERT_FALSE(recorded.isEmpty());
   const QJsonObject answer = browse.items("q=e&limit=200");
   for (const char* key : {"href", "total", "limit", "offset", "next", "itemSummaries"})
     EXPECT_TRUE(answer.contains(key)) << key;

@@ -6,6 +6,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTableWidget>
+#include <QTest>
 #include <QTemporaryDir>
 #include <ostream>
 #include <stdexcept>
@@ -40,6 +42,27 @@ Widget* control(const TForm1& form, const char* name) {
 }
 
 inline QString status(const TForm1& form) { return control<QLabel>(form, "lblStatus")->text(); }
+
+// The texts of a grid column below the titles.
+inline QStringList column(QTableWidget* grid, int c) {
+  QStringList texts;
+  for (int r = 1; r < grid->rowCount(); ++r) texts << (grid->item(r, c) ? grid->item(r, c)->text() : QString());
+  return texts;
+}
+
+// Words typed into the box and "Search Now" pressed.
+inline void search(TForm1& form, const QString& words) {
+  control<QLineEdit>(form, "Edit2")->setText(words);
+  control<QPushButton>(form, "Button4")->click();
+}
+
+// The search has ended and the window is ready for the next one.
+inline bool searchOver(TForm1& form) {
+  return !searchRequested && control<QLineEdit>(form, "Edit2")->isEnabled() &&
+         control<QPushButton>(form, "Button3")->isEnabled();
+}
+
+inline void clickStatusLine(TForm1& form) { QTest::mouseClick(control<QLabel>(form, "lblStatus"), Qt::LeftButton); }
 
 // Runs the event loop until the condition holds or the time is up; gives the condition's last value.
 inline bool waitUntil(const std::function<bool()>& condition, std::chrono::milliseconds timeout = std::chrono::seconds(10)) {
