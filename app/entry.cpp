@@ -6,6 +6,7 @@
 #include <curl/curl.h>
 
 #include "app/main.h"
+#include "app/pictures.h"
 
 namespace {
 
@@ -76,6 +77,8 @@ int main(int argc, char** argv) {
     QApplication app(argc, argv);
     QApplication::setApplicationName("trovadex");
     QApplication::setApplicationVersion(TROVADEX_VERSION);
+    // The desktop entry that started us, so the desktop pairs the window with its menu entry and icon.
+    QGuiApplication::setDesktopFileName(desktopId);
     // Hiding into the tray must not end the program; the window's close does.
     QApplication::setQuitOnLastWindowClosed(false);
     TForm1 form;

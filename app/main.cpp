@@ -1,5 +1,7 @@
 #include "app/main.h"
 
+#include <QLoggingCategory>
+
 #include <QApplication>
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -23,6 +25,7 @@
 #include "app/globals.h"
 #include "app/guicall.h"
 #include "app/pictures.h"
+#include "app/programfiles.h"
 #include "app/tray.h"
 #include "app/zibthread.h"
 #include "ebay/searchthread.h"
@@ -91,7 +94,8 @@ TForm1::TForm1(Options o)
       ebayClock(options.elapsed ? options.elapsed : ElapsedClock(sinceBoot)) {
   // Every eBay call in flight ends promptly once the close is under way.
   transport.cancel = &closing;
-  folder = options.programFolder.isEmpty() ? QCoreApplication::applicationDirPath() + "/" : options.programFolder;
+  folder = options.programFolder.isEmpty() ? programFilesFolder(QCoreApplication::applicationDirPath())
+                                           : options.programFolder;
   setObjectName("Form1");
   buildWindow();
 
@@ -116,6 +120,8 @@ TForm1::~TForm1() { waitForThreads(); }
 
 void TForm1::buildWindow() {
   setWindowTitle("Trovadex ");
+  // The window, its taskbar entry and the tray show the icon the desktop's menu shows.
+  setWindowIcon(programIcon());
   setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                  Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
   setFont(namedFont("Tahoma", 11));
@@ -373,7 +379,7 @@ void TForm1::FormCreate() {
   if (!guarded(errortext::starting, "general initialisation", [&] {
         popUpArmed = false;
         zibThreadStarted = false;
-        tray = std::make_unique<TrayKeeper>(*this, QIcon(QPixmap::fromImage(drawSmallZib(true))),
+        tray = std::make_unique<TrayKeeper>(*this, windowIcon(),
                                             options.trayAvailable.value_or(QSystemTrayIcon::isSystemTrayAvailable()));
         connect(tray.get(), &TrayKeeper::activated, this, &TForm1::UMNotifyIcon);
         connect(tray.get(), &TrayKeeper::restoredByUser, this, [] { popUpArmed = false; });
@@ -502,7 +508,11 @@ void TForm1::waitForThreads() {
 
 std::string TForm1::statusText() const { return lblStatus->text().toStdString(); }
 
+// Off unless asked for (QT_LOGGING_RULES="trovadex.status.debug=true"): lets a script follow a headless start.
+Q_LOGGING_CATEGORY(statusLog, "trovadex.status", QtInfoMsg)
+
 void TForm1::setStatusText(const std::string& text) {
   lblStatus->setText(QString::fromStdString(text));
+  qCDebug(statusLog).noquote() << lblStatus->text();
   Q_EMIT statusChanged(lblStatus->text());
 }

@@ -3,6 +3,7 @@
 #include <QFont>
 #include <QPainter>
 #include <QPainterPath>
+#include <QPixmap>
 
 namespace {
 
@@ -68,6 +69,21 @@ QImage drawSmallZib(bool wingsUp) {
   p.scale(0.81, 0.81);
   paintZib(p, wingsUp);
   return image;
+}
+
+QImage drawIcon(int size) {
+  QImage image(size, size, QImage::Format_ARGB32_Premultiplied);
+  image.fill(Qt::transparent);
+  QPainter p(&image);
+  p.scale(size / 100.0, size / 100.0);
+  paintZib(p, true);
+  return image;
+}
+
+QIcon programIcon() {
+  QIcon icon;
+  for (int size : iconSizes) icon.addPixmap(QPixmap::fromImage(drawIcon(size)));
+  return icon;
 }
 
 QImage drawLargeZib() {

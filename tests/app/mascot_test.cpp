@@ -66,3 +66,16 @@ TEST(Mascot, OneThreadForTheProgramsLife) {
   form->waitForThreads();
   EXPECT_TRUE(form->zibThread->isFinished());
 }
+
+// The window, its taskbar entry and the tray show Zib as the desktop's menu does: every size the icon theme
+// has, on a transparent ground.
+TEST(Mascot, IsTheProgramsIcon) {
+  SandboxForTests sandbox;
+  auto form = startedWindow();
+  const QIcon icon = form->windowIcon();
+  for (int size : {16, 32, 48, 64, 128, 256})
+    EXPECT_TRUE(icon.availableSizes().contains(QSize(size, size))) << size;
+  const QImage large = icon.pixmap(QSize(256, 256)).toImage();
+  EXPECT_EQ(qAlpha(large.pixel(0, 0)), 0);
+  EXPECT_EQ(qAlpha(large.pixel(128, 150)), 255);
+}
