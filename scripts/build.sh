@@ -2,13 +2,16 @@
 # Configures and builds Trovadex, with ccache when present.
 #   build.sh [Release|Debug]        build/release or build/debug
 #   build.sh Debug address|thread   build/asan or build/tsan: the same under a sanitizer
+#   build.sh Package                build/package: Release, the program alone, to install and package
 # Prints the build folder last.
 set -euo pipefail
 here="$(cd "$(dirname "$0")/.." && pwd)"
 type="${1:-Release}"
 sanitize="${2:-}"
+extras=ON
+if [ "$type" = Package ]; then type=Release; extras=OFF; dir="$here/build/package"; fi
 case "$sanitize" in
-  "") dir="$here/build/$(echo "$type" | tr '[:upper:]' '[:lower:]')" ;;
+  "") dir="${dir:-$here/build/$(echo "$type" | tr '[:upper:]' '[:lower:]')}" ;;
   address) dir="$here/build/asan" ;;
   thread) dir="$here/build/tsan" ;;
   *) echo "unknown sanitizer $sanitize" >&2; exit 2 ;;
@@ -16,7 +19,7 @@ esac
 launcher=()
 if command -v ccache >/dev/null; then launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache); fi
 cmake -S "$here" -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE="$type" -DTROVADEX_SANITIZE="$sanitize" \
-  -DTROVADEX_BENCHMARKS="$([ -z "$sanitize" ] && [ "$type" = Release ] && echo ON || echo OFF)" \
+  -DTROVADEX_BENCHMARKS="$([ -z "$sanitize" ] && [ "$type" = Release ] && echo $extras || echo OFF)" \
   -DTROVADEX_TESTS="$([ "$type" = Release ] && echo OFF || echo ON)" "${launcher[@]}" >/dev/null
 cmake --build "$dir" -j "$(nproc)" >&2
 echo "$dir"

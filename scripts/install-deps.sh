@@ -12,6 +12,7 @@ PACKAGES=(
   clang libclang-rt-14-dev
   xvfb xauth fonts-dejavu-core fonts-dejavu-extra libx11-dev
   locales-all             # the decimal-comma locale the tests run the program under
+  desktop-file-utils appstream lintian dpkg-dev   # the install and package checks
 )
 missing=()
 for p in "${PACKAGES[@]}"; do

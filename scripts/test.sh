@@ -3,7 +3,9 @@
 #   1. the whole suite (Debug);
 #   2. the whole suite under AddressSanitizer + UndefinedBehaviorSanitizer, leaks included;
 #   3. the threaded and window tests under ThreadSanitizer;
-#   4. each libFuzzer target over its seeds and a fixed, seeded run of inputs (scripts/fuzz.sh).
+#   4. each libFuzzer target over its seeds and a fixed, seeded run of inputs (scripts/fuzz.sh);
+#   5. installed into a prefix and as a Debian package, each started from outside the source tree
+#      (scripts/package-test.sh).
 # --quick runs the first stage only.
 set -euo pipefail
 here="$(cd "$(dirname "$0")/.." && pwd)"
@@ -30,3 +32,6 @@ build="$("$here/scripts/build.sh" Debug thread | tail -n 1)"
 
 stage "fuzzing"
 "$here/scripts/fuzz.sh"
+
+stage "installing and packaging"
+"$here/scripts/package-test.sh"

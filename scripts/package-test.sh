@@ -1,0 +1,70 @@
+#!/usr/bin/env bash
+# Installs Trovadex the two ways a user does, into throw-away folders, and checks each from outside the
+# source tree: `cmake --install` into a prefix, and the Debian package unpacked. In each: the commands run,
+# a headless start reaches the welcome against the installed sandbox, the menu entry, the icons and the
+# software centre's data are there and valid. lintian must find no error in the package.
+# Prints the package's file list and lintian's words.
+set -euo pipefail
+here="$(cd "$(dirname "$0")/.." && pwd)"
+id=example.halvern.Trovadex
+build="$("$here/scripts/build.sh" Package | tail -n 1)"
+scratch="$(mktemp -d)"
+pids=()
+cleanup() {
+  for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null || true; done
+  rm -rf "$scratch"
+}
+trap cleanup EXIT
+fail() { echo "package test: $*" >&2; exit 1; }
+
+# The width of a PNG file, from its header.
+pngWidth() { od -An -tu1 -j16 -N4 "$1" | awk '{ print $1 * 16777216 + $2 * 65536 + $3 * 256 + $4 }'; }
+
+# check PREFIX API: a tree with bin/ and share/ as installed.
+check() {
+  local prefix="$1" api="$2" work
+  work="$(mktemp -d -p "$scratch")"
+  (cd / && "$prefix/bin/trovadex" --version) | grep -qE '^Trovadex [0-9]+\.[0-9]+' || fail "$prefix: no version"
+  desktop-file-validate "$prefix/share/applications/$id.desktop" || fail "$prefix: the desktop entry is not valid"
+  appstreamcli validate --no-net "$prefix/share/metainfo/$id.metainfo.xml" >"$work/appstream" ||
+    { cat "$work/appstream" >&2; fail "$prefix: the AppStream data is not valid"; }
+  for size in 16 32 48 64 128 256; do
+    local icon="$prefix/share/icons/hicolor/${size}x${size}/apps/$id.png"
+    [ -f "$icon" ] && [ "$(pngWidth "$icon")" = "$size" ] || fail "$icon: missing or not $size pixels wide"
+  done
+
+  # A start as from the menu, from the root folder, against the installed sandbox, with a made-up account.
+  export HOME="$work" TROVADEX_CONFIG="$work/none.conf" TROVADEX_API="$api"
+  export TROVADEX_DEV_ID=DEV TROVADEX_APP_ID=APP TROVADEX_CERT_ID=CERT TROVADEX_AUTH_TOKEN=TOKEN
+  (cd / && exec "$prefix/bin/trovadex-sandbox" --ca-file "$work/ca.pem" --port-file "$work/port" </dev/null >/dev/null) &
+  pids+=($!)
+  for _ in $(seq 100); do [ -s "$work/port" ] && break; sleep 0.1; done
+  [ -s "$work/port" ] || fail "$prefix: the sandbox did not start"
+  local address="https://127.0.0.1:$(cat "$work/port")"
+  (cd / && TROVADEX_API_ENDPOINT="$address/ws/api.dll" TROVADEX_OAUTH_ENDPOINT="$address/identity/v1/oauth2/token" \
+     TROVADEX_BROWSE_ENDPOINT="$address/buy/browse/v1/item_summary/search" TROVADEX_CA_FILE="$work/ca.pem" \
+     QT_QPA_PLATFORM=offscreen QT_LOGGING_RULES="trovadex.status.debug=true" \
+     exec "$prefix/bin/trovadex" 2>"$work/log") &
+  pids+=($!)
+  for _ in $(seq 300); do grep -q "Welcome to Trovadex!" "$work/log" && break; sleep 0.1; done
+  grep -q "Welcome to Trovadex!" "$work/log" || { cat "$work/log" >&2; fail "$prefix: the start did not reach the welcome"; }
+  echo "$prefix: runs from anywhere, reaches the welcome through the $api API; entry, icons and metadata valid"
+}
+
+stage() { echo; echo "--- $*"; }
+
+stage "cmake --install into a prefix"
+cmake --install "$build" --prefix "$scratch/prefix" >/dev/null
+check "$scratch/prefix" trading
+
+stage "the Debian package"
+(cd "$build" && cpack -G DEB >/dev/null)
+package="$(ls "$build"/trovadex_*.deb)"
+dpkg-deb -c "$package" | awk '{ print $1, $6 }'
+dpkg-deb -x "$package" "$scratch/unpacked"
+check "$scratch/unpacked/usr" browse
+dpkg-deb -f "$package" Package Version Depends
+
+stage "lintian"
+lintian --fail-on error --tag-display-limit 0 "$package" || fail "lintian found errors in $package"
+echo "lintian: no error"
