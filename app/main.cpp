@@ -358,6 +358,8 @@ void TForm1::FormCreate() {
   closing = false;
   dataFolder = (QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) + "/Halvern/").toStdString();
   QDir().mkdir(QString::fromStdString(dataFolder)); // one level; a failure is of no consequence
+  seenFile = QString::fromStdString(dataFolder) + "seen-items.json";
+  seen = loadSeenItems(seenFile);
   timeSyncFailed = false;
   searchList = std::make_unique<TSearchList>();
   zibFrame = 1;
@@ -382,7 +384,11 @@ void TForm1::FormCreate() {
         tray = std::make_unique<TrayKeeper>(*this, windowIcon(),
                                             options.trayAvailable.value_or(QSystemTrayIcon::isSystemTrayAvailable()));
         connect(tray.get(), &TrayKeeper::activated, this, &TForm1::UMNotifyIcon);
-        connect(tray.get(), &TrayKeeper::restoredByUser, this, [] { popUpArmed = false; });
+        connect(tray.get(), &TrayKeeper::restoredByUser, this, [this] {
+          popUpArmed = false;
+          waitingNew.clear();
+        });
+        connect(tray.get(), &TrayKeeper::noticeClicked, this, &TForm1::popup);
         fillingEditor = false;
         selectedRow = -1;
         searchRequested = false;

@@ -14,6 +14,9 @@
 #include "ebay/searchrequest.h"
 #include "ebay/searchresults.h"
 #include "ebay/transport.h"
+#include "search/seenitems.h"
+#include "search/slots.h"
+#include <set>
 
 class QAction;
 class QCheckBox;
@@ -79,6 +82,9 @@ public:
   // A search ended with items: the hidden window comes back, or, with "Pop up when items found" unticked,
   // the tray's tip tells the count.
   void itemsFound(std::size_t items);
+  // The search worker's, after a completed run with rows: marks the rows that were not among the rows of the same
+  // search's run before, and remembers these, in the data folder too.
+  void markNewItems(const SearchChoices& choices, std::vector<Tferg>& rows);
 
   // Mascot.
   void Timer5Timer();
@@ -165,6 +171,9 @@ private:
   QString helpFile;
   bool threadsAwaited = false;
   bool focusBackToBox = false; // a search started while typing gives the focus back when it ends
+  SeenItems seen;               // the search worker's, once started
+  QString seenFile;
+  std::set<std::string> waitingNew; // new items found while the window is hidden
 
 public:
   // Controls, by the names the program has always given them.

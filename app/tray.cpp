@@ -1,5 +1,6 @@
 #include "app/tray.h"
 
+#include <QApplication>
 #include <QEvent>
 #include <QWidget>
 
@@ -23,6 +24,7 @@ void TrayKeeper::hide() {
   if (!trayIcon) {
     trayIcon = std::make_unique<QSystemTrayIcon>(icon);
     connect(trayIcon.get(), &QSystemTrayIcon::activated, this, &TrayKeeper::activated);
+    connect(trayIcon.get(), &QSystemTrayIcon::messageClicked, this, &TrayKeeper::noticeClicked);
   }
   trayIcon->setToolTip(plainTip);
   trayIcon->show();
@@ -45,8 +47,21 @@ bool TrayKeeper::iconShown() const { return trayIcon && trayIcon->isVisible(); }
 
 QString TrayKeeper::tip() const { return trayIcon ? trayIcon->toolTip() : QString(); }
 
-void TrayKeeper::tellFound(int items) {
-  if (trayIcon) trayIcon->setToolTip(plainTip + " - " + QString::number(items) + (items == 1 ? " item" : " items") + " found");
+void TrayKeeper::tellFound(int items, int waitingNew) {
+  if (!trayIcon) return;
+  QString tip = plainTip + " - " + QString::number(items) + (items == 1 ? " item" : " items") + " found";
+  if (waitingNew > 0) tip += ", " + QString::number(waitingNew) + " new";
+  trayIcon->setToolTip(tip);
+}
+
+void TrayKeeper::tellNew(const QString& title, const QString& text) {
+  notice = title + "\n" + text;
+  if (iconShown()) {
+    trayIcon->showMessage(title, text, icon);
+  } else if (minimisedForTray) {
+    alerted = true;
+    QApplication::alert(&window);
+  }
 }
 
 bool TrayKeeper::eventFilter(QObject* watched, QEvent* event) {

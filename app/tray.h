@@ -19,13 +19,21 @@ public:
   void removeIcon();    // harmless when no icon is shown
   bool iconShown() const;
   QString tip() const;
-  // The tip tells what a search found while the window stays hidden.
-  void tellFound(int items);
+  // The tip tells what a search found while the window stays hidden, and how many new items wait.
+  void tellFound(int items, int waitingNew = 0);
+  // New items found while hidden: a desktop notification from the icon; with no tray, the minimised window's
+  // taskbar entry asks for attention instead.
+  void tellNew(const QString& title, const QString& text);
+  // The last notification's title and text, one line each, for tests; and whether the taskbar was asked instead.
+  QString lastNotice() const { return notice; }
+  bool askedForAttention() const { return alerted; }
 
 Q_SIGNALS:
   void activated(QSystemTrayIcon::ActivationReason reason);
   // The minimised window (no tray) was brought back by the user, through the taskbar or the like.
   void restoredByUser();
+  // The user clicked the notification.
+  void noticeClicked();
 
 protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
@@ -35,5 +43,7 @@ private:
   QIcon icon;
   bool trayAvailable;
   bool minimisedForTray = false;
+  QString notice;
+  bool alerted = false;
   std::unique_ptr<QSystemTrayIcon> trayIcon;
 };

@@ -100,6 +100,7 @@ bool TsearchThread::runsearch() {
     context.currencySymbol = settings.currencySymbol;
     RowBuild build = buildRows(searchResults, context);
     if (build.unreadablePrice) reportError(*build.unreadablePrice);
+    if (!build.rows.empty()) form.markNewItems(choices, build.rows);
     // Built aside, put in place in one step right before the redraw.
     runOnGui([&] {
       searchList->slot(1).results = std::move(build.rows);

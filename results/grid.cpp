@@ -2,6 +2,8 @@
 #include <QCoreApplication>
 #include <QPushButton>
 #include <QSignalBlocker>
+#include <QFontMetrics>
+#include <QStringList>
 #include <QStyle>
 #include <QTableWidget>
 
@@ -16,14 +18,23 @@
 namespace {
 
 constexpr int filledColumns = 6;
+const QString newRowTip = "New since the search before";
 const QColor titleGrey(225, 225, 225);
 
-void setCell(QTableWidget& grid, int row, int column, const std::string& text) {
+// A row that is new since the search before is drawn bold and says so when pointed at.
+void setCell(QTableWidget& grid, int row, int column, const std::string& text, bool isNew) {
   auto* item = new QTableWidgetItem(QString::fromStdString(text));
+  QFont font = grid.font();
+  font.setBold(isNew);
+  item->setFont(font);
   // The columns keep their widths: a text cut short there ("EUR 413.…") is shown whole when pointed at.
   const QString whole = item->text();
-  if (grid.fontMetrics().horizontalAdvance(whole) > grid.columnWidth(column) - 2 * grid.style()->pixelMetric(QStyle::PM_FocusFrameHMargin) - 2)
-    item->setToolTip(whole);
+  QStringList tip;
+  if (QFontMetrics(font).horizontalAdvance(whole) >
+      grid.columnWidth(column) - 2 * grid.style()->pixelMetric(QStyle::PM_FocusFrameHMargin) - 2)
+    tip << whole;
+  if (isNew) tip << newRowTip;
+  item->setToolTip(tip.join('\n'));
   grid.setItem(row, column, item);
 }
 
@@ -61,12 +72,12 @@ void TForm1::showresults() {
     const std::vector<Tferg> rows = slot.results;
     int row = 1;
     for (const Tferg& item : rows) {
-      setCell(*auctionList, row, 0, item.itemId);
-      setCell(*auctionList, row, 1, item.title);
-      setCell(*auctionList, row, 2, item.currentText);
-      setCell(*auctionList, row, 3, item.bids);
-      setCell(*auctionList, row, 4, item.timeText);
-      setCell(*auctionList, row, 5, item.buyItNowText);
+      setCell(*auctionList, row, 0, item.itemId, item.isNew);
+      setCell(*auctionList, row, 1, item.title, item.isNew);
+      setCell(*auctionList, row, 2, item.currentText, item.isNew);
+      setCell(*auctionList, row, 3, item.bids, item.isNew);
+      setCell(*auctionList, row, 4, item.timeText, item.isNew);
+      setCell(*auctionList, row, 5, item.buyItNowText, item.isNew);
       ++row;
       QCoreApplication::processEvents();
     }

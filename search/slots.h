@@ -17,6 +17,7 @@ public:
   std::string buyItNowText;
   std::string timeText;
   std::string itemUrl; // eBay's address of the item's page, entities decoded
+  bool isNew = false;  // not among the rows of the same search's run before
 
   bool operator==(const Tferg&) const = default;
 };

@@ -109,11 +109,18 @@ struct SandboxForTests {
     const std::string ca = folder.filePath("ca.pem").toStdString();
     sandbox = std::make_unique<Sandbox>(account, ca, 0, catalogueSize);
     qputenv("TROVADEX_CONFIG", folder.filePath("none.conf").toUtf8());
+    // The data folder, where the watcher keeps what it has seen, is the test's own.
+    qputenv("XDG_DATA_HOME", folder.filePath("data").toUtf8());
     qputenv("TROVADEX_API", api);
     qputenv("TROVADEX_API_ENDPOINT", QByteArray::fromStdString(sandbox->endpoint()));
     qputenv("TROVADEX_OAUTH_ENDPOINT", QByteArray::fromStdString(sandbox->oauthEndpoint()));
     qputenv("TROVADEX_BROWSE_ENDPOINT", QByteArray::fromStdString(sandbox->browseEndpoint()));
     qputenv("TROVADEX_CA_FILE", QByteArray::fromStdString(ca));
+    putAccountInEnvironment();
+  }
+  // The program takes the secrets out of its environment once read: a second window in the same test needs
+  // them put back.
+  void putAccountInEnvironment() const {
     qputenv("TROVADEX_DEV_ID", QByteArray::fromStdString(account.devId));
     qputenv("TROVADEX_APP_ID", QByteArray::fromStdString(account.appId));
     qputenv("TROVADEX_CERT_ID", QByteArray::fromStdString(account.certId));

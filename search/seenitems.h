@@ -1,0 +1,47 @@
+#pragma once
+// What the watcher remembers: the item numbers of the last completed run of each search, for the searches used
+// most recently, so that a run can tell which of its items are new, across restarts too.
+#include <QByteArray>
+#include <QString>
+#include <deque>
+#include <string>
+#include <vector>
+
+// A search as the editor makes it, whichever way to eBay it goes.
+struct SearchKey {
+  std::string words;
+  int listingType = 0;
+  int endingWindow = 2;
+  bool inDescription = false;
+  bool operator==(const SearchKey&) const = default;
+};
+
+class SeenItems {
+public:
+  static constexpr std::size_t maxSearches = 20;
+  static constexpr std::size_t maxItems = 500;
+
+  // A completed run's item numbers, in row order. Gives those that were not among the previous completed run of
+  // the same search, none on its first run; keeps these as the search's latest and the search as the most
+  // recent. A failed or empty run is no completed run: the caller does not hand it in.
+  std::vector<std::string> completeRun(const SearchKey& search, const std::vector<std::string>& items);
+
+  QByteArray toJson() const;
+  // Nothing remembered, and the reason, when the text is not such a memory.
+  static SeenItems fromJson(const QByteArray& text, std::string& problem);
+
+  std::size_t searches() const { return runs.size(); }
+
+private:
+  struct Run {
+    SearchKey search;
+    std::vector<std::string> items;
+  };
+  void remember(Run run);
+  std::deque<Run> runs; // the most recent first
+};
+
+// The memory file in the data folder: read at start, where a missing file is nothing remembered and a damaged one
+// is that and a warning in the log; written whole after each completed run, so a crash midway leaves the last.
+SeenItems loadSeenItems(const QString& path);
+bool saveSeenItems(const SeenItems& seen, const QString& path);
