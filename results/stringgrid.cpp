@@ -3,6 +3,7 @@
 #include <QHeaderView>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QScrollBar>
 #include <QStyledItemDelegate>
 #include <QTableView>
 
@@ -53,6 +54,8 @@ TStringGrid::TStringGrid(int rows, int columns, QWidget* parent)
   titles->hide();
   connect(horizontalHeader(), &QHeaderView::sectionResized, titles,
           [this](int column, int, int width) { titles->setColumnWidth(column, width); });
+  // Scrolled sideways, the titles go along with their columns.
+  connect(horizontalScrollBar(), &QAbstractSlider::valueChanged, titles->horizontalScrollBar(), &QAbstractSlider::setValue);
 }
 
 void TStringGrid::setTitleRowFixed(bool fixed) {

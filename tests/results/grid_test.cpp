@@ -3,6 +3,7 @@
 #include <QPushButton>
 #include <QTableWidget>
 #include <QTest>
+#include <QScrollBar>
 #include <gtest/gtest.h>
 
 #include "support/guitest.h"
@@ -157,6 +158,13 @@ TEST(Grid, TheTitlesStayAtTheTopAndAreNoItem) {
   QCoreApplication::processEvents();
   EXPECT_EQ(seenAt(grid, titlesAt), "Item Number");
   EXPECT_TRUE(grid->visualItemRect(grid->item(50, 0)).isValid());
+  // Scrolled sideways, as the arrow keys do to reach the last column, the titles go along with their columns.
+  grid->horizontalScrollBar()->setValue(grid->horizontalScrollBar()->maximum());
+  QCoreApplication::processEvents();
+  ASSERT_GT(grid->horizontalScrollBar()->value(), 0);
+  const QRect current = grid->visualItemRect(grid->item(50, 2));
+  EXPECT_EQ(seenAt(grid, QPoint(grid->viewport()->x() + current.center().x(), titlesAt.y())), "Current");
+  grid->horizontalScrollBar()->setValue(0);
   // Pressed, double-clicked, or chosen and then viewed: the titles open nothing and say nothing.
   clickRow(grid, 50);
   pressAt(grid, titlesAt);
