@@ -81,13 +81,11 @@ int main(int argc, char** argv) {
     QGuiApplication::setDesktopFileName(desktopId);
     // Hiding into the tray must not end the program; the window's close does.
     QApplication::setQuitOnLastWindowClosed(false);
-    TForm1 form;
-    Form1 = &form;
-    QObject::connect(&form, &TForm1::closed, &app, &QCoreApplication::quit, Qt::QueuedConnection);
-    form.show();
+    TForm1 Form1;
+    QObject::connect(&Form1, &TForm1::closed, &app, &QCoreApplication::quit, Qt::QueuedConnection);
+    Form1.show();
     code = QApplication::exec();
-    form.waitForThreads();
-    Form1 = nullptr;
+    Form1.waitForThreads();
   }
   curl_global_cleanup();
   return code;

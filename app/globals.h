@@ -24,5 +24,9 @@ extern std::atomic<double> ebayNow;
 extern int selectedSlot;              // window's thread only
 extern int selectedRow;               // window's thread only
 extern std::atomic<int> secondsToNextSearch;
-extern int zibFrame;                  // mascot thread only, after creation
+extern int zibFrame;                  // window's thread only: the mascot thread has it flip the picture there
 extern std::string dataFolder;
+
+// Every value above as a fresh start leaves it, and the slots and the last answer's records with them: a
+// process that makes more than one window (the tests) starts each from here.
+void resetSharedState();

@@ -35,7 +35,6 @@
 #include "search/radiogroup.h"
 #include "search/slots.h"
 
-TForm1* Form1 = nullptr;
 
 namespace {
 
@@ -266,6 +265,8 @@ void TForm1::connectHandlers() {
 
   connect(Edit2, &QLineEdit::textChanged, this, &TForm1::Edit2Change);
   Edit2->installEventFilter(this);
+  // The two buttons run each other's handler, as they always have: "Search Now" (Button4) runs Button3Click,
+  // "Hide Trovadex" (Button3) runs Button4Click.
   connect(Button4, &QPushButton::clicked, this, &TForm1::Button3Click);
   connect(rdgbin, &TRadioGroup::clicked, this, &TForm1::rdgbinClick);
   connect(Image3, &ClickableLabel::clicked, this, &TForm1::Image3Click);
@@ -374,8 +375,7 @@ void TForm1::FormCreate() {
         timeThreadStarted = true;
       }))
     return failStart();
-  for (QWidget* control : std::initializer_list<QWidget*>{Edit2, CheckBox1, cbxPop, auctionList})
-    control->setEnabled(false);
+  for (QWidget* control : waitingForTheClock()) control->setEnabled(false);
   if (!guarded(errortext::starting, "setting help file", [&] { helpFile = folder + QString::fromStdString(config.helpFile); }))
     return failStart();
   if (!guarded(errortext::starting, "general initialisation", [&] {
@@ -456,12 +456,14 @@ void TForm1::Timer3Timer() {
       searchThread->start();
       searchThreadStarted = true;
     }
-    for (QWidget* control : std::initializer_list<QWidget*>{Edit2, Button3, CheckBox1, cbxPop, auctionList})
-      control->setEnabled(true);
+    for (QWidget* control : waitingForTheClock()) control->setEnabled(true);
+    Button3->setEnabled(true);
     Edit2->setFocus();
     setStatusText("Welcome to Trovadex!");
   });
 }
+
+std::array<QWidget*, 4> TForm1::waitingForTheClock() const { return {Edit2, CheckBox1, cbxPop, auctionList}; }
 
 void TForm1::closeEvent(QCloseEvent* event) {
   FormCloseQuery();

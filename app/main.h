@@ -3,6 +3,7 @@
 #include <QMainWindow>
 #include <QSystemTrayIcon>
 #include <QTimer>
+#include <array>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -135,6 +136,8 @@ public:
 
   // A failed clock or search call reported to the user, on this thread: status text and the work's flags.
   void reportSearchFailure(const std::string& text = "Could not connect to eBay, please try again");
+  // The search request is over: a new one may be made, and the window may be hidden again.
+  void endSearchRequest();
   void reportTimeSyncFailure(const std::string& text = "Could not connect to eBay, click here to try again");
 
 Q_SIGNALS:
@@ -157,6 +160,8 @@ private:
   bool loadPictures();
   void failStart();
   void stopTimers();
+  // The controls that stay locked until eBay's time is known ("Hide Trovadex" besides).
+  std::array<QWidget*, 4> waitingForTheClock() const;
   void loadCountdown();
   void flipCountdownTimer();
   // Runs a step; an error in it is reported with the step's message. Gives false after an error.
@@ -226,6 +231,3 @@ public:
   std::unique_ptr<TsearchThread> searchThread;
   std::unique_ptr<TzibThread> zibThread;
 };
-
-// The one window of the running program, for its workers.
-extern TForm1* Form1;

@@ -41,10 +41,7 @@ void TsearchThread::run() {
       // Otherwise the request ends here, on the window's thread together with the hide button, so that a
       // press absorbed by the finished run cannot leave the button greyed with no search to bring it back.
       if (!endedByTransport)
-        runOnGui([this] {
-          searchRequested = false;
-          form.Button3->setEnabled(true);
-        });
+        runOnGui([this] { form.endSearchRequest(); });
       if (!timeSyncFailed) {
         try {
           runOnGui([this] {

@@ -44,6 +44,10 @@ void TForm1::reportTimeSyncFailure(const std::string& text) {
 
 void TForm1::reportSearchFailure(const std::string& text) {
   setStatusText(text);
+  endSearchRequest();
+}
+
+void TForm1::endSearchRequest() {
   searchRequested = false;
   Button3->setEnabled(true);
 }

@@ -29,7 +29,7 @@ bool welcomed(TForm1& form) { return status(form) == "Welcome to Trovadex!"; }
 
 TEST(Lifecycle, StartsLockedAndReachesWelcomeWithOneSearchWorker) {
   SandboxForTests sandbox;
-  resetProgramState();
+  resetSharedState();
   Captured captured;
   TForm1 form(quickOptions());
   EXPECT_FALSE(form.Edit2->isEnabled());
@@ -71,7 +71,7 @@ TEST(Lifecycle, StartsLockedAndReachesWelcomeWithOneSearchWorker) {
 
 TEST(Lifecycle, CloseBeforeEbaysTimeEndsWithoutASearchWorker) {
   SandboxForTests sandbox;
-  resetProgramState();
+  resetSharedState();
   sandbox->setFault(Fault::Hang);
   TForm1 form(quickOptions());
   QSignalSpy closed(&form, &TForm1::closed);
@@ -92,7 +92,7 @@ TEST(Lifecycle, CloseBeforeEbaysTimeEndsWithoutASearchWorker) {
 
 TEST(Lifecycle, MenuExitClosesWithinAboutASecond) {
   SandboxForTests sandbox;
-  resetProgramState();
+  resetSharedState();
   TForm1 form(quickOptions());
   QSignalSpy closed(&form, &TForm1::closed);
   form.show();
@@ -112,7 +112,7 @@ TEST(Lifecycle, MenuExitClosesWithinAboutASecond) {
 
 TEST(Lifecycle, FailureCreatingTheTimeWorkerIsReportedAndTheWindowClosesItself) {
   SandboxForTests sandbox;
-  resetProgramState();
+  resetSharedState();
   Captured captured;
   TForm1::Options options = quickOptions();
   options.beforeCreatingTimeThread = [] { throw std::runtime_error("no threads left"); };
@@ -132,7 +132,7 @@ TEST(Lifecycle, FailureCreatingTheTimeWorkerIsReportedAndTheWindowClosesItself) 
 
 TEST(Lifecycle, MissingPictureIsNamedAndNothingAfterItIsCreated) {
   SandboxForTests sandbox;
-  resetProgramState();
+  resetSharedState();
   Captured captured;
   QTemporaryDir empty;
   TForm1::Options options = quickOptions();
@@ -154,7 +154,7 @@ class FailedStart : public testing::TestWithParam<const char*> {};
 
 TEST_P(FailedStart, EveryControlIsLockedAndClickingThemAllEndsInTheClose) {
   SandboxForTests sandbox;
-  resetProgramState();
+  resetSharedState();
   Captured captured;
   QTemporaryDir empty;
   TForm1::Options options = quickOptions();
@@ -200,7 +200,7 @@ TEST(Lifecycle, CloseDuringASearchKeepsTheClosingText) {
 
 TEST(Lifecycle, HideAndRestoreRunTheShowHandlerWithoutEffect) {
   SandboxForTests sandbox;
-  resetProgramState();
+  resetSharedState();
   TForm1 form(quickOptions());
   form.show();
   ASSERT_TRUE(waitUntil([&] { return welcomed(form); }));
@@ -216,7 +216,7 @@ TEST(Lifecycle, HideAndRestoreRunTheShowHandlerWithoutEffect) {
 
 TEST(Lifecycle, TheTokenNeverShowsInAnyOutput) {
   SandboxForTests sandbox;
-  resetProgramState();
+  resetSharedState();
   // A configuration file that others can read draws a warning; the token is in it and in the environment.
   const QString config = sandbox.folder.filePath("trovadex.conf");
   QFile file(config);
@@ -285,7 +285,7 @@ TEST(Lifecycle, TheSecretsLeaveTheEnvironmentOnceRead) {
 TEST(Lifecycle, AnEndpointThatIsNotHttpsIsRefusedAtStart) {
   SandboxForTests sandbox;
   qputenv("TROVADEX_API_ENDPOINT", "http://127.0.0.1:" + QByteArray::number(sandbox->port()) + "/ws/api.dll");
-  resetProgramState();
+  resetSharedState();
   Captured captured;
   TForm1 form(quickOptions());
   ASSERT_EQ(captured.errors.size(), 1u);

@@ -123,7 +123,7 @@ TEST(BrowseWindow, TheTokenRefusedAtStartSaysSoAndAClickRetries) {
                        Case{Fault::CallLimit, couldNotConnect}}) {
     SCOPED_TRACE(static_cast<int>(c.fault));
     BrowseSandbox sandbox;
-    resetProgramState();
+    resetSharedState();
     sandbox->setFault(c.fault, "token");
     TForm1 form(quickOptions());
     form.show();

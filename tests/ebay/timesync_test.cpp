@@ -42,7 +42,7 @@ TEST(TimeSync, AnAnswerWithoutAReadableClockFailsAndClickingRetries) {
                       Fault::Refuse, Fault::CloseMidAnswer, Fault::Hang}) {
     SCOPED_TRACE(static_cast<int>(fault));
     SandboxForTests sandbox;
-    resetProgramState();
+    resetSharedState();
     sandbox->setFault(fault);
     TForm1 form(quickOptions());
     StatusLog log(form);

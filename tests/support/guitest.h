@@ -64,15 +64,9 @@ inline bool searchOver(TForm1& form) {
 
 inline void clickStatusLine(TForm1& form) { QTest::mouseClick(control<QLabel>(form, "lblStatus"), Qt::LeftButton); }
 
-// Runs the event loop until the condition holds or the time is up; gives the condition's last value.
+// Runs the event loop until the condition holds or the time is up; gives whether it held.
 inline bool waitUntil(const std::function<bool()>& condition, std::chrono::milliseconds timeout = std::chrono::seconds(10)) {
-  QElapsedTimer clock;
-  clock.start();
-  while (!condition()) {
-    if (clock.elapsed() > timeout.count()) return false;
-    QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-  }
-  return true;
+  return QTest::qWaitFor(condition, static_cast<int>(timeout.count()));
 }
 
 // Runs the event loop for a while, for "nothing happens" checks.
@@ -93,11 +87,6 @@ struct Captured {
     setAddressOpener({});
   }
 };
-
-inline SandboxAccount testAccount() {
-  return {"TESTDEV0123456789ABCDEFGHIJKLM", "TESTAPP0123456789ABCDEFGHIJKLM", "TESTCERT-0123-4567-89ab-cdefghij",
-          std::string(872, 'T')};
-}
 
 // The local sandbox, with the environment that points the program at it, through eBay's Trading API or its
 // Browse API.
@@ -136,19 +125,6 @@ struct SandboxForTests {
   }
 };
 
-// The program's globals as a fresh start leaves them, so tests can share one process.
-inline void resetProgramState() {
-  for (auto* flag : {&shuttingDown, &closing, &timeSyncRequested, &timeSynced, &timeSyncFailed, &searchRequested,
-                     &popUpArmed, &fillingEditor, &zibBusy, &timeThreadStarted, &searchThreadStarted, &zibThreadStarted})
-    *flag = false;
-  ebayNow = 0;
-  selectedSlot = -1;
-  selectedRow = -1;
-  secondsToNextSearch = 0;
-  zibFrame = 1;
-  searchList.reset();
-}
-
 // Every text the status line showed, in order.
 struct StatusLog {
   std::vector<std::string> texts;
@@ -169,7 +145,7 @@ inline TForm1::Options quickOptions() {
 
 // A window started against the sandbox and past its welcome, as a user finds it.
 inline std::unique_ptr<TForm1> startedWindow(TForm1::Options options = quickOptions()) {
-  resetProgramState();
+  resetSharedState();
   auto form = std::make_unique<TForm1>(std::move(options));
   form->show();
   if (!waitUntil([&] { return status(*form) == "Welcome to Trovadex!"; }))

@@ -8,10 +8,15 @@
 #include "ebay/transport.h"
 #include "sandbox/sandbox.h"
 
+// The made-up account every test's sandbox accepts.
+inline SandboxAccount testAccount() {
+  return {"TESTDEV0123456789ABCDEFGHIJKLM", "TESTAPP0123456789ABCDEFGHIJKLM", "TESTCERT-0123-4567-89ab-cdefghij",
+          std::string(872, 'T')};
+}
+
 struct LoopbackSandbox {
   QTemporaryDir folder;
-  SandboxAccount account{"DEV0123456789ABCDEFGHIJKLMNOPQ", "APP0123456789ABCDEFGHIJKLMNOPQ", "CERT-0123456789-abcdefghijklm",
-                         "AgAAAA**AQAAAA**aAAAAA**" + std::string(848, 'k')};
+  SandboxAccount account = testAccount();
   std::string caFile = folder.filePath("ca.pem").toStdString();
   std::unique_ptr<Sandbox> sandbox;
 
