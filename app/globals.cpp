@@ -26,8 +26,9 @@ int zibFrame = 1;
 std::string dataFolder;
 
 void resetSharedState() {
-  for (auto* flag : {&shuttingDown, &closing, &timeSyncRequested, &timeSynced, &timeSyncFailed, &searchRequested,
-                     &popUpArmed, &fillingEditor, &zibBusy, &timeThreadStarted, &searchThreadStarted, &zibThreadStarted})
+  for (auto* flag :
+       {&shuttingDown, &closing, &timeSyncRequested, &timeSynced, &timeSyncFailed, &searchRequested, &popUpArmed,
+        &fillingEditor, &zibBusy, &timeThreadStarted, &searchThreadStarted, &zibThreadStarted})
     *flag = false;
   ebayNow = 0;
   selectedSlot = -1;

@@ -21,10 +21,10 @@ extern std::atomic<bool> zibThreadStarted;
 // eBay's clock: days since 30 December 1899, time of day as the fraction, GMT. Read and written whole.
 extern std::atomic<double> ebayNow;
 
-extern int selectedSlot;              // window's thread only
-extern int selectedRow;               // window's thread only
+extern int selectedSlot; // window's thread only
+extern int selectedRow;  // window's thread only
 extern std::atomic<int> secondsToNextSearch;
-extern int zibFrame;                  // window's thread only: the mascot thread has it flip the picture there
+extern int zibFrame; // window's thread only: the mascot thread has it flip the picture there
 extern std::string dataFolder;
 
 // Every value above as a fresh start leaves it, and the slots and the last answer's records with them: a

@@ -49,7 +49,8 @@ void TForm1::itemsFound(std::size_t items) {
 void TForm1::markNewItems(const SearchChoices& choices, std::vector<Tferg>& rows) {
   std::vector<std::string> items;
   for (const Tferg& row : rows) items.push_back(row.itemId);
-  const auto fresh = seen.completeRun({choices.words, choices.listingType, choices.endingWindow, choices.searchInDescription}, items);
+  const auto fresh = seen.completeRun(
+      {choices.words, choices.listingType, choices.endingWindow, choices.searchInDescription}, items);
   const std::set<std::string> isNew(fresh.begin(), fresh.end());
   for (Tferg& row : rows) row.isNew = isNew.count(row.itemId) > 0;
   saveSeenItems(seen, seenFile);

@@ -35,7 +35,6 @@
 #include "search/radiogroup.h"
 #include "search/slots.h"
 
-
 namespace {
 
 const QColor yellow(255, 255, 0);
@@ -104,8 +103,12 @@ TForm1::TForm1(Options o)
   Timer5.setInterval(150);
   Timer6.setInterval(600000);
   tmrShutdown.setInterval(1000);
-  for (auto [timer, name] : {std::pair{&Timer1, "Timer1"}, {&Timer2, "Timer2"}, {&Timer3, "Timer3"},
-                             {&Timer5, "Timer5"}, {&Timer6, "Timer6"}, {&tmrShutdown, "tmrShutdown"}})
+  for (auto [timer, name] : {std::pair{&Timer1, "Timer1"},
+                             {&Timer2, "Timer2"},
+                             {&Timer3, "Timer3"},
+                             {&Timer5, "Timer5"},
+                             {&Timer6, "Timer6"},
+                             {&tmrShutdown, "tmrShutdown"}})
     timer->setObjectName(name);
   connectHandlers();
   Timer5.start();
@@ -200,8 +203,8 @@ void TForm1::buildOptions() {
   Button3 = place<QPushButton>(Panel4, "Button3", 8, 32, 177, 25, "Hide Trovadex");
   k = panel(Panel4, "k", 8, 60, 177, 160, false);
   CheckBox1 = place<QCheckBox>(k, "CheckBox1", 12, 4, 153, 17, "Automatic Search");
-  rdgSearch = place<TRadioGroup>(k, "rdgSearch", 4, 28, 165, 77, "Search every:",
-                                 QStringList{"20 minutes", "40 minutes", "1 hour"});
+  rdgSearch = place<TRadioGroup>(k, "rdgSearch", 4, 28, 165, 77,
+                                 "Search every:", QStringList{"20 minutes", "40 minutes", "1 hour"});
   rdgSearch->setItemIndex(2);
   rdgSearch->setEnabled(false);
   lblTimer = place<QLabel>(k, "lblTimer", 4, 136, 165, 17);
@@ -353,8 +356,9 @@ void TForm1::FormCreate() {
   // A missing picture stops the start like a failed step; nothing after it is created.
   if (!loadPictures()) return failStart();
   if (config.browse())
-    browse = std::make_unique<BrowseClient>(BrowseAccount{config.oauthEndpoint, config.browseEndpoint, config.marketplace,
-                                                          config.appId, config.certId, config.caFile},
+    browse = std::make_unique<BrowseClient>(BrowseAccount{config.oauthEndpoint, config.browseEndpoint,
+                                                          config.marketplace, config.appId, config.certId,
+                                                          config.caFile},
                                             transport, options.elapsed);
   closing = false;
   dataFolder = (QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) + "/Halvern/").toStdString();
@@ -376,13 +380,14 @@ void TForm1::FormCreate() {
       }))
     return failStart();
   for (QWidget* control : waitingForTheClock()) control->setEnabled(false);
-  if (!guarded(errortext::starting, "setting help file", [&] { helpFile = folder + QString::fromStdString(config.helpFile); }))
+  if (!guarded(errortext::starting, "setting help file",
+               [&] { helpFile = folder + QString::fromStdString(config.helpFile); }))
     return failStart();
   if (!guarded(errortext::starting, "general initialisation", [&] {
         popUpArmed = false;
         zibThreadStarted = false;
-        tray = std::make_unique<TrayKeeper>(*this, windowIcon(),
-                                            options.trayAvailable.value_or(QSystemTrayIcon::isSystemTrayAvailable()));
+        tray = std::make_unique<TrayKeeper>(
+            *this, windowIcon(), options.trayAvailable.value_or(QSystemTrayIcon::isSystemTrayAvailable()));
         connect(tray.get(), &TrayKeeper::activated, this, &TForm1::UMNotifyIcon);
         connect(tray.get(), &TrayKeeper::restoredByUser, this, [this] {
           popUpArmed = false;

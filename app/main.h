@@ -43,12 +43,12 @@ class TForm1 : public QMainWindow {
 public:
   // What a test may put in place of the real thing; the program uses the defaults.
   struct Options {
-    QString programFolder;              // empty: the folder of the running program
-    EnvironmentLookup environment;      // empty: the process's environment
+    QString programFolder;                          // empty: the folder of the running program
+    EnvironmentLookup environment;                  // empty: the process's environment
     std::function<void()> beforeCreatingTimeThread; // a test makes the time worker's creation fail
-    TransportOptions transport;         // the time-outs of every eBay call
-    std::optional<bool> trayAvailable;  // empty: ask the desktop
-    ElapsedClock elapsed;               // empty: this machine's clock, sleep included
+    TransportOptions transport;                     // the time-outs of every eBay call
+    std::optional<bool> trayAvailable;              // empty: ask the desktop
+    ElapsedClock elapsed;                           // empty: this machine's clock, sleep included
   };
 
   explicit TForm1(Options options = {});
@@ -176,7 +176,7 @@ private:
   QString helpFile;
   bool threadsAwaited = false;
   bool focusBackToBox = false; // a search started while typing gives the focus back when it ends
-  SeenItems seen;               // the search worker's, once started
+  SeenItems seen;              // the search worker's, once started
   QString seenFile;
   std::set<std::string> waitingNew; // new items found while the window is hidden
 

@@ -54,7 +54,8 @@ std::map<std::string, std::string> readIni(QFile& file) {
     const auto equals = line.find('=');
     if (equals == std::string::npos) continue;
     const QByteArray key = QByteArray::fromStdString(line.substr(0, equals)).trimmed();
-    values[section + "/" + key.toStdString()] = QByteArray::fromStdString(line.substr(equals + 1)).trimmed().toStdString();
+    values[section + "/" + key.toStdString()] =
+        QByteArray::fromStdString(line.substr(equals + 1)).trimmed().toStdString();
   }
   return values;
 }
@@ -72,7 +73,8 @@ void checkPrivate(Settings& s, const QFileInfo& info, const std::string& path) {
   struct stat folder {};
   if (::stat(QFile::encodeName(info.absolutePath()).constData(), &folder) == 0 &&
       (folder.st_mode & (S_IWGRP | S_IWOTH)) && !(folder.st_mode & S_ISVTX))
-    s.warnings.push_back("the folder of " + path + " can be changed by other users; keep the file in a private "
+    s.warnings.push_back("the folder of " + path +
+                         " can be changed by other users; keep the file in a private "
                          "folder");
   if (info.ownerId() != ::getuid())
     s.warnings.push_back(path + " belongs to another user, who can change it; keep a file of your own");
@@ -121,8 +123,10 @@ void checkEndpoints(Settings& s) {
     endpoints.push_back({s.oauthEndpoint, "TROVADEX_OAUTH_ENDPOINT", "oauthEndpoint"});
     endpoints.push_back({s.browseEndpoint, "TROVADEX_BROWSE_ENDPOINT", "browseEndpoint"});
   } else {
-    s.refusal = "Trovadex cannot start: the eBay API (TROVADEX_API, or api in the [ebay] part of the configuration "
-                "file) is \"" + s.api + "\"; it must be trading or browse. Please correct it and start Trovadex again.";
+    s.refusal =
+        "Trovadex cannot start: the eBay API (TROVADEX_API, or api in the [ebay] part of the configuration "
+        "file) is \"" +
+        s.api + "\"; it must be trading or browse. Please correct it and start Trovadex again.";
     return;
   }
   // The marketplace travels in a header line: a name of eBay's, letters, digits and underscores.
@@ -131,9 +135,10 @@ void checkEndpoints(Settings& s) {
                                  return (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_';
                                });
   if (s.browse() && !marketplaceName) {
-    s.refusal = "Trovadex cannot start: the eBay marketplace (TROVADEX_MARKETPLACE, or marketplace in the [ebay] part "
-                "of the configuration file) must be one of eBay's marketplace names, such as EBAY_US or EBAY_GB. Please "
-                "correct it and start Trovadex again.";
+    s.refusal =
+        "Trovadex cannot start: the eBay marketplace (TROVADEX_MARKETPLACE, or marketplace in the [ebay] part "
+        "of the configuration file) must be one of eBay's marketplace names, such as EBAY_US or EBAY_GB. Please "
+        "correct it and start Trovadex again.";
     return;
   }
   bool allLocal = true;
@@ -141,7 +146,8 @@ void checkEndpoints(Settings& s) {
     const QUrl url(QString::fromStdString(endpoint.address));
     if (url.scheme().compare("https", Qt::CaseInsensitive) != 0 || url.host().isEmpty()) {
       s.refusal = std::string("Trovadex cannot start: the eBay endpoint (") + endpoint.variable + ", or " +
-                  endpoint.fileKey + " in the [ebay] part of the configuration file) must be an https:// address, so "
+                  endpoint.fileKey +
+                  " in the [ebay] part of the configuration file) must be an https:// address, so "
                   "that your eBay account is never sent in the clear. Please correct it and start Trovadex again.";
       return;
     }
@@ -149,7 +155,8 @@ void checkEndpoints(Settings& s) {
   }
   if (s.caFile.empty()) return;
   if (!allLocal) {
-    s.warnings.push_back("the extra certificates in " + s.caFile + " (TROVADEX_CA_FILE) are ignored: they are "
+    s.warnings.push_back("the extra certificates in " + s.caFile +
+                         " (TROVADEX_CA_FILE) are ignored: they are "
                          "trusted only for an endpoint on this computer");
     s.caFile.clear();
     return;
@@ -184,8 +191,9 @@ Settings loadSettings(const EnvironmentLookup& env, const std::string& defaultCo
   // No affiliate account of ours exists, so items open at the address eBay gives.
   s.itemLinkPrefix = "";
   s.homeLinkUrl = "https://www.ebay.com/";
-  s.productPageUrl =
-      QUrl::fromLocalFile(QString::fromStdString(programFolder) + "help/fulledition.html").toString().toStdString();
+  s.productPageUrl = QUrl::fromLocalFile(QString::fromStdString(programFolder) + "help/fulledition.html")
+                         .toString()
+                         .toStdString();
   s.supportAddress = "support@halvern.example";
 
   const auto configured = env("TROVADEX_CONFIG");

@@ -14,9 +14,9 @@ public:
   TrayKeeper(QWidget& window, QIcon icon, bool trayAvailable);
   ~TrayKeeper() override;
 
-  void hide();          // the icon with the tip "Trovadex", then the window hidden
-  void restore();       // the window shown and in front, the icon removed
-  void removeIcon();    // harmless when no icon is shown
+  void hide();       // the icon with the tip "Trovadex", then the window hidden
+  void restore();    // the window shown and in front, the icon removed
+  void removeIcon(); // harmless when no icon is shown
   bool iconShown() const;
   QString tip() const;
   // The tip tells what a search found while the window stays hidden, and how many new items wait.

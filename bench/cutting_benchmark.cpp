@@ -21,9 +21,14 @@ std::string sandboxAnswer(std::size_t items) {
   request.method = "POST";
   request.target = "/ws/api.dll";
   const SandboxAccount account{"D", "A", "C", "T"};
-  request.headerLines = {"X-EBAY-API-COMPATIBILITY-LEVEL:451", "X-EBAY-API-SESSION-CERTIFICATE:D;A;C",
-                         "X-EBAY-API-DEV-NAME:D", "X-EBAY-API-APP-NAME:A", "X-EBAY-API-CERT-NAME:C",
-                         "X-EBAY-API-CALL-NAME:GetSearchResults", "X-EBAY-API-SITEID:0", "Content-Type: text/xml"};
+  request.headerLines = {"X-EBAY-API-COMPATIBILITY-LEVEL:451",
+                         "X-EBAY-API-SESSION-CERTIFICATE:D;A;C",
+                         "X-EBAY-API-DEV-NAME:D",
+                         "X-EBAY-API-APP-NAME:A",
+                         "X-EBAY-API-CERT-NAME:C",
+                         "X-EBAY-API-CALL-NAME:GetSearchResults",
+                         "X-EBAY-API-SITEID:0",
+                         "Content-Type: text/xml"};
   request.body = "<?xml version=\"1.0\"?><GetSearchResultsRequest xmlns=\"urn:ebay:apis:eBLBaseComponents\">"
                  "<RequesterCredentials><eBayAuthToken>T</eBayAuthToken></RequesterCredentials><Query>e</Query>"
                  "<Pagination><EntriesPerPage>" +
@@ -69,9 +74,8 @@ void CutAndBuildRows(benchmark::State& state) {
     benchmark::DoNotOptimize(rows);
   }
   state.counters["items"] = static_cast<double>(records);
-  state.counters["per_item_ns"] = benchmark::Counter(static_cast<double>(records),
-                                                     benchmark::Counter::kIsIterationInvariantRate |
-                                                         benchmark::Counter::kInvert);
+  state.counters["per_item_ns"] = benchmark::Counter(
+      static_cast<double>(records), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
   state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * text.size()));
 }
 

@@ -45,8 +45,12 @@ int main(int argc, char** argv) {
       search.push_back(static_cast<double>(clock.nsecsElapsed()) / 1e6);
       runFor(std::chrono::milliseconds(37)); // a different phase of the worker's poll each time
     }
-    const TradingAccount account{sandbox->endpoint(), sandbox.account.devId, sandbox.account.appId,
-                                 sandbox.account.certId, "0", sandbox.folder.filePath("ca.pem").toStdString()};
+    const TradingAccount account{sandbox->endpoint(),
+                                 sandbox.account.devId,
+                                 sandbox.account.appId,
+                                 sandbox.account.certId,
+                                 "0",
+                                 sandbox.folder.filePath("ca.pem").toStdString()};
     const std::string body = searchRequest({"camera", 0, 2, false}, sandbox.account.authToken, "US", ebayNow);
     for (int i = 0; i < rounds; ++i) {
       QElapsedTimer clock;

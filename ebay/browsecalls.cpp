@@ -4,8 +4,8 @@
 #include "app/globals.h"
 #include "app/guicall.h"
 #include "app/main.h"
-#include "ebay/browseresults.h"
 #include "ebay/browserequest.h"
+#include "ebay/browseresults.h"
 #include "ebay/ebaylog.h"
 
 namespace {
@@ -33,9 +33,11 @@ std::optional<double> TForm1::browseTime() {
   log(outcome);
   // A failure belongs to the work that made the call; the close reports nothing.
   if (outcome.failure != BrowseFailure::Cancelled && timeSyncRequested)
-    runOnGui([&] { reportTimeSyncFailure(outcome.failure == BrowseFailure::KeysRefused ? keysRefused
-                                                                                        : "Could not connect to eBay, "
-                                                                                          "click here to try again"); });
+    runOnGui([&] {
+      reportTimeSyncFailure(outcome.failure == BrowseFailure::KeysRefused ? keysRefused
+                                                                          : "Could not connect to eBay, "
+                                                                            "click here to try again");
+    });
   return std::nullopt;
 }
 
@@ -55,8 +57,12 @@ bool TForm1::browseSearch(const SearchChoices& choices, double now, std::vector<
       reportSearchFailure(keysRefused);
       reportTimeSyncFailure(keysRefused);
       break;
-    case BrowseFailure::CallLimit: reportSearchFailure(callLimit); break;
-    default: reportSearchFailure(); break;
+    case BrowseFailure::CallLimit:
+      reportSearchFailure(callLimit);
+      break;
+    default:
+      reportSearchFailure();
+      break;
     }
   });
   return false;

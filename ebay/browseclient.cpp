@@ -35,7 +35,8 @@ BrowseOutcome BrowseClient::renewToken() {
   BrowseOutcome outcome;
   outcome.status = result.status;
   if (!result.ok) {
-    outcome.failure = result.status == 400 || result.status == 401 ? BrowseFailure::KeysRefused : failureOf(result);
+    outcome.failure =
+        result.status == 400 || result.status == 401 ? BrowseFailure::KeysRefused : failureOf(result);
     outcome.logLine = failureLine("application token", result);
     return outcome;
   }

@@ -19,10 +19,10 @@ struct BrowseAccount {
 
 enum class BrowseFailure {
   None,
-  Cancelled,    // the program is closing
-  KeysRefused,  // eBay refused the application keys (the token call answered 400 or 401)
-  CallLimit,    // eBay's daily call limit is reached (429)
-  Other,        // no connection, no answer, or an answer that could not be used
+  Cancelled,   // the program is closing
+  KeysRefused, // eBay refused the application keys (the token call answered 400 or 401)
+  CallLimit,   // eBay's daily call limit is reached (429)
+  Other,       // no connection, no answer, or an answer that could not be used
 };
 
 struct BrowseOutcome {
@@ -54,6 +54,6 @@ private:
   TransportOptions options;
   ElapsedClock elapsed;
   mutable std::mutex lock;
-  std::string token;                  // never logged, shown or written
+  std::string token;                   // never logged, shown or written
   std::chrono::nanoseconds renewAt{0}; // on the elapsed clock
 };

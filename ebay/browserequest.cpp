@@ -18,7 +18,8 @@ std::string tokenRequestBody() {
 }
 
 std::optional<ApplicationToken> readTokenAnswer(std::string_view json) {
-  const QJsonDocument document = QJsonDocument::fromJson(QByteArray(json.data(), static_cast<qsizetype>(json.size())));
+  const QJsonDocument document =
+      QJsonDocument::fromJson(QByteArray(json.data(), static_cast<qsizetype>(json.size())));
   if (!document.isObject()) return std::nullopt;
   const QJsonObject answer = document.object();
   const std::string token = answer.value("access_token").toString().toStdString();
@@ -35,8 +36,8 @@ bool marketplaceKnowsSellerTypes(const std::string& marketplace) {
   return std::find(std::begin(european), std::end(european), marketplace) != std::end(european);
 }
 
-std::string browseSearchUrl(const std::string& endpoint, const SearchChoices& choices, const std::string& marketplace,
-                            double now) {
+std::string browseSearchUrl(const std::string& endpoint, const SearchChoices& choices,
+                            const std::string& marketplace, double now) {
   std::string filter;
   std::string sort = "endingSoonest";
   if (choices.listingType == 0) {
@@ -46,15 +47,17 @@ std::string browseSearchUrl(const std::string& endpoint, const SearchChoices& ch
     // Fixed-price listings started within the window. eBay's stores are fixed-price listings of business
     // sellers; where the marketplace cannot tell those apart, every fixed-price listing is the nearest.
     filter = "buyingOptions:{FIXED_PRICE}";
-    if (choices.listingType == 2 && marketplaceKnowsSellerTypes(marketplace)) filter += ",sellerAccountTypes:{BUSINESS}";
+    if (choices.listingType == 2 && marketplaceKnowsSellerTypes(marketplace))
+      filter += ",sellerAccountTypes:{BUSINESS}";
     filter += ",itemStartDate:[" + formatebaytime(now - endingWindowDays(choices.endingWindow)) + "..]";
     if (choices.listingType == 1) sort = "newlyListed";
   }
   if (choices.searchInDescription) filter += ",searchInDescription:true";
-  return endpoint + (endpoint.find('?') == std::string::npos ? "?" : "&") + "q=" + urlencode(choices.words, false) +
-         "&limit=61&filter=" + urlencode(filter, false) + "&sort=" + sort;
+  return endpoint + (endpoint.find('?') == std::string::npos ? "?" : "&") +
+         "q=" + urlencode(choices.words, false) + "&limit=61&filter=" + urlencode(filter, false) + "&sort=" + sort;
 }
 
 std::vector<std::string> searchHeaderLines(const std::string& accessToken, const std::string& marketplace) {
-  return {"Authorization:Bearer " + accessToken, "X-EBAY-C-MARKETPLACE-ID:" + marketplace, "Accept:application/json"};
+  return {"Authorization:Bearer " + accessToken, "X-EBAY-C-MARKETPLACE-ID:" + marketplace,
+          "Accept:application/json"};
 }

@@ -26,6 +26,6 @@ bool marketplaceKnowsSellerTypes(const std::string& marketplace);
 
 // The search address: q as typed, at most 61 items, the listing type, its window from eBay's time now, the
 // order, and the search in descriptions.
-std::string browseSearchUrl(const std::string& endpoint, const SearchChoices& choices, const std::string& marketplace,
-                            double now);
+std::string browseSearchUrl(const std::string& endpoint, const SearchChoices& choices,
+                            const std::string& marketplace, double now);
 std::vector<std::string> searchHeaderLines(const std::string& accessToken, const std::string& marketplace);

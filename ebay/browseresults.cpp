@@ -26,7 +26,8 @@ bool offers(const QJsonObject& item, const char* option) {
 } // namespace
 
 bool readBrowseAnswer(std::string_view json, std::vector<TSearchResults>& out) {
-  const QJsonDocument document = QJsonDocument::fromJson(QByteArray(json.data(), static_cast<qsizetype>(json.size())));
+  const QJsonDocument document =
+      QJsonDocument::fromJson(QByteArray(json.data(), static_cast<qsizetype>(json.size())));
   if (!document.isObject()) return false;
   const QJsonArray items = document.object().value("itemSummaries").toArray();
   out.reserve(out.size() + static_cast<std::size_t>(items.size()));
@@ -40,7 +41,8 @@ bool readBrowseAnswer(std::string_view json, std::vector<TSearchResults>& out) {
     if (r.itemId.empty()) {
       const auto first = itemId.find('|');
       const auto second = first == std::string::npos ? first : itemId.find('|', first + 1);
-      r.itemId = second == std::string::npos || second == first + 1 ? itemId : itemId.substr(first + 1, second - first - 1);
+      r.itemId = second == std::string::npos || second == first + 1 ? itemId
+                                                                    : itemId.substr(first + 1, second - first - 1);
     }
     r.title = text(item, "title");
     r.viewItemUrl = text(item, "itemWebUrl");

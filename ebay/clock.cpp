@@ -5,7 +5,8 @@
 std::chrono::nanoseconds sinceBoot() {
 #ifdef CLOCK_BOOTTIME
   timespec now{};
-  if (clock_gettime(CLOCK_BOOTTIME, &now) == 0) return std::chrono::seconds(now.tv_sec) + std::chrono::nanoseconds(now.tv_nsec);
+  if (clock_gettime(CLOCK_BOOTTIME, &now) == 0)
+    return std::chrono::seconds(now.tv_sec) + std::chrono::nanoseconds(now.tv_nsec);
 #endif
   return std::chrono::steady_clock::now().time_since_epoch();
 }

@@ -83,8 +83,8 @@ CalendarTime decodeDateTime(double value) {
 std::string formatebaytime(double value) {
   const CalendarTime t = decodeDateTime(value);
   char text[40];
-  std::snprintf(text, sizeof text, "%04d-%02d-%02dT%02d:%02d:%02d.000Z", t.year, t.month, t.day, t.hour,
-                t.minute, t.second);
+  std::snprintf(text, sizeof text, "%04d-%02d-%02dT%02d:%02d:%02d.000Z", t.year, t.month, t.day, t.hour, t.minute,
+                t.second);
   return text;
 }
 

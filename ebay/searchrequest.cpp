@@ -4,9 +4,12 @@
 
 double endingWindowDays(int endingWindow) {
   switch (endingWindow) {
-  case 0: return 1.0 / 24.0;
-  case 1: return 1.0 - oneMillisecond;
-  default: return 300.0;
+  case 0:
+    return 1.0 / 24.0;
+  case 1:
+    return 1.0 - oneMillisecond;
+  default:
+    return 300.0;
   }
 }
 
@@ -15,10 +18,17 @@ std::string escapeXmlText(std::string_view text) {
   out.reserve(text.size());
   for (const char c : text) {
     switch (c) {
-    case '&': out += "&amp;"; break;
-    case '<': out += "&lt;"; break;
-    case '>': out += "&gt;"; break;
-    default: out += c;
+    case '&':
+      out += "&amp;";
+      break;
+    case '<':
+      out += "&lt;";
+      break;
+    case '>':
+      out += "&gt;";
+      break;
+    default:
+      out += c;
     }
   }
   return out;
@@ -26,9 +36,8 @@ std::string escapeXmlText(std::string_view text) {
 
 std::string searchRequest(const SearchChoices& choices, const std::string& authToken,
                           const std::string& countryCode, double now) {
-  std::string body =
-      "<?xml version=\"1.0\" encoding=\"utf-8\" ?><GetSearchResultsRequest "
-      "xmlns=\"urn:ebay:apis:eBLBaseComponents\"><RequesterCredentials><eBayAuthToken>";
+  std::string body = "<?xml version=\"1.0\" encoding=\"utf-8\" ?><GetSearchResultsRequest "
+                     "xmlns=\"urn:ebay:apis:eBLBaseComponents\"><RequesterCredentials><eBayAuthToken>";
   body += authToken;
   body += "</eBayAuthToken></RequesterCredentials><Query>";
   body += escapeXmlText(choices.words);
@@ -40,9 +49,15 @@ std::string searchRequest(const SearchChoices& choices, const std::string& authT
   body += "<SearchLocationFilter><CountryCode>" + countryCode + "</CountryCode>";
   body += "<ItemLocationCodeType>ItemLocatedIn</ItemLocationCodeType></SearchLocationFilter>";
   switch (choices.listingType) {
-  case 0: body += "<ItemTypeFilter>AuctionItemsOnly</ItemTypeFilter>"; break;
-  case 1: body += "<ItemTypeFilter>FixedPricedItem</ItemTypeFilter>"; break;
-  default: body += "<StoresFixedPrice>True</StoresFixedPrice>"; break;
+  case 0:
+    body += "<ItemTypeFilter>AuctionItemsOnly</ItemTypeFilter>";
+    break;
+  case 1:
+    body += "<ItemTypeFilter>FixedPricedItem</ItemTypeFilter>";
+    break;
+  default:
+    body += "<StoresFixedPrice>True</StoresFixedPrice>";
+    break;
   }
   body += choices.listingType == 1 ? "<Order>SortByListingDate</Order>" : "<Order>SortByEndDate</Order>";
   if (choices.listingType == 0) {

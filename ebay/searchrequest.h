@@ -4,9 +4,9 @@
 
 // What the editor holds when a search is built.
 struct SearchChoices {
-  std::string words;      // the search box, UTF-8
-  int listingType = 0;    // 0 Auctions, 1 Buy-it-Now, 2 eBay Stores
-  int endingWindow = 2;   // 0 one hour, 1 one day, 2 whenever
+  std::string words;    // the search box, UTF-8
+  int listingType = 0;  // 0 Auctions, 1 Buy-it-Now, 2 eBay Stores
+  int endingWindow = 2; // 0 one hour, 1 one day, 2 whenever
   bool searchInDescription = false;
 };
 

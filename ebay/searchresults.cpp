@@ -21,8 +21,18 @@ constexpr auto npos = std::string_view::npos;
 // An item's fields are each the text between the first occurrence of its opening text and the first occurrence
 // of its closing text, both counted from the item's start.
 enum Field : std::uint8_t {
-  StartTime, EndTime, ListingType, BuyItNow, Current, ConvertedBuyItNow, ConvertedCurrent, ItemId, Title,
-  ViewItemUrl, BidCount, fieldCount
+  StartTime,
+  EndTime,
+  ListingType,
+  BuyItNow,
+  Current,
+  ConvertedBuyItNow,
+  ConvertedCurrent,
+  ItemId,
+  Title,
+  ViewItemUrl,
+  BidCount,
+  fieldCount
 };
 using FieldPositions = std::array<std::size_t, 2 * fieldCount>; // opening and closing text of each field
 
@@ -58,12 +68,17 @@ public:
         current("<CurrentPrice" + attribute), convertedBuyItNow("<ConvertedBuyItNowPrice" + attribute),
         convertedCurrent("<ConvertedCurrentPrice" + attribute) {
     const std::pair<std::string_view, std::string_view> tags[fieldCount] = {
-        {"<StartTime>", "</StartTime>"},     {"<EndTime>", "</EndTime>"},
-        {"<ListingType>", "</ListingType>"}, {buyItNow, "</BuyItNowPrice>"},
-        {current, "</CurrentPrice>"},        {convertedBuyItNow, "</ConvertedBuyItNowPrice>"},
+        {"<StartTime>", "</StartTime>"},
+        {"<EndTime>", "</EndTime>"},
+        {"<ListingType>", "</ListingType>"},
+        {buyItNow, "</BuyItNowPrice>"},
+        {current, "</CurrentPrice>"},
+        {convertedBuyItNow, "</ConvertedBuyItNowPrice>"},
         {convertedCurrent, "</ConvertedCurrentPrice>"},
-        {"<ItemID>", "</ItemID>"},           {"<Title>", "</Title>"},
-        {"<ViewItemURL>", "</ViewItemURL>"}, {"<BidCount>", "</BidCount>"},
+        {"<ItemID>", "</ItemID>"},
+        {"<Title>", "</Title>"},
+        {"<ViewItemURL>", "</ViewItemURL>"},
+        {"<BidCount>", "</BidCount>"},
     };
     for (std::uint8_t f = 0; f < fieldCount; ++f) {
       texts[2 * f] = tags[f].first;
@@ -234,7 +249,8 @@ std::string priceText(const std::string& price, const std::string& currency, con
   const auto amount = amountText(price);
   if (!amount) return {};
   if (currency.empty() || currency == context.currencyCode) return context.currencySymbol + *amount;
-  const bool code = currency.size() == 3 && std::all_of(currency.begin(), currency.end(), [](char c) { return c >= 'A' && c <= 'Z'; });
+  const bool code = currency.size() == 3 &&
+                    std::all_of(currency.begin(), currency.end(), [](char c) { return c >= 'A' && c <= 'Z'; });
   return code ? currency + " " + *amount : std::string();
 }
 

@@ -46,10 +46,10 @@ std::optional<std::string> amountText(std::string_view price);
 std::optional<std::string> spanText(double days);
 
 struct RowContext {
-  int listingType = 0;       // the editor's choice: 0 Auctions, 1 Buy-it-Now, 2 eBay Stores
-  int endingWindow = 2;      // 0 one hour, 1 one day, 2 whenever
-  std::uint8_t slotBuyItNow = 0; // the slot's stored listing type: 0 counts down to the end
-  double now = 0;            // eBay's clock
+  int listingType = 0;              // the editor's choice: 0 Auctions, 1 Buy-it-Now, 2 eBay Stores
+  int endingWindow = 2;             // 0 one hour, 1 one day, 2 whenever
+  std::uint8_t slotBuyItNow = 0;    // the slot's stored listing type: 0 counts down to the end
+  double now = 0;                   // eBay's clock
   std::string currencyCode = "USD"; // shown by its symbol; another currency by its code
   std::string currencySymbol = "$";
 };

@@ -16,7 +16,8 @@
 
 namespace {
 void reportSearchError(const TForm1& form, const char* step) {
-  reportError(errorMessage(errortext::searching, currentExceptionClassName(), step, form.settings().supportAddress));
+  reportError(
+      errorMessage(errortext::searching, currentExceptionClassName(), step, form.settings().supportAddress));
 }
 } // namespace
 
@@ -40,13 +41,10 @@ void TsearchThread::run() {
       // A failed call has ended the request already: a "Search Now" pressed since is a new one and stays.
       // Otherwise the request ends here, on the window's thread together with the hide button, so that a
       // press absorbed by the finished run cannot leave the button greyed with no search to bring it back.
-      if (!endedByTransport)
-        runOnGui([this] { form.endSearchRequest(); });
+      if (!endedByTransport) runOnGui([this] { form.endSearchRequest(); });
       if (!timeSyncFailed) {
         try {
-          runOnGui([this] {
-            form.itemsFound(searchList->slot(1).results.size());
-          });
+          runOnGui([this] { form.itemsFound(searchList->slot(1).results.size()); });
         } catch (...) {
           reportSearchError(form, "after trying search");
         }

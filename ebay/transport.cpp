@@ -61,7 +61,8 @@ size_t onHeader(char* data, size_t size, size_t count, void* user) noexcept {
       })) {
     line.remove_prefix(name.size());
     while (!line.empty() && (line.front() == ' ' || line.front() == '\t')) line.remove_prefix(1);
-    while (!line.empty() && (line.back() == '\r' || line.back() == '\n' || line.back() == ' ')) line.remove_suffix(1);
+    while (!line.empty() && (line.back() == '\r' || line.back() == '\n' || line.back() == ' '))
+      line.remove_suffix(1);
     try {
       state->date.assign(line);
     } catch (...) {
@@ -161,7 +162,8 @@ TransportResult httpsCall(const HttpsRequest& request, const TransportOptions& o
   // stays prompt.
   curl_easy_setopt(h, CURLOPT_QUICK_EXIT, 1L);
 #endif
-  curl_easy_setopt(h, CURLOPT_SSLVERSION, static_cast<long>(CURL_SSLVERSION_TLSv1_2) | static_cast<long>(CURL_SSLVERSION_MAX_DEFAULT));
+  curl_easy_setopt(h, CURLOPT_SSLVERSION,
+                   static_cast<long>(CURL_SSLVERSION_TLSv1_2) | static_cast<long>(CURL_SSLVERSION_MAX_DEFAULT));
   curl_easy_setopt(h, CURLOPT_SSL_VERIFYPEER, 1L);
   curl_easy_setopt(h, CURLOPT_SSL_VERIFYHOST, 2L);
   curl_easy_setopt(h, CURLOPT_FORBID_REUSE, 1L);
@@ -213,10 +215,11 @@ TransportResult httpsCall(const HttpsRequest& request, const TransportOptions& o
 
   if (!finished) return result;
   if (outcome != CURLE_OK) {
-    result.failure = state.tooLarge                         ? CallFailure::TooLarge
+    result.failure = state.tooLarge                        ? CallFailure::TooLarge
                      : outcome == CURLE_OPERATION_TIMEDOUT ? CallFailure::TimedOut
                                                            : CallFailure::Network;
-    result.error = state.tooLarge ? "the answer is larger than " + std::to_string(options.maxAnswerBytes) + " bytes"
+    result.error = state.tooLarge
+                       ? "the answer is larger than " + std::to_string(options.maxAnswerBytes) + " bytes"
                    : errorBuffer[0] ? std::string(errorBuffer)
                                     : std::string(curl_easy_strerror(outcome));
     return result;
@@ -235,8 +238,8 @@ TransportResult httpsCall(const HttpsRequest& request, const TransportOptions& o
 
 std::string failureLine(const std::string& callName, const TransportResult& result) {
   static constexpr std::pair<CallFailure, const char*> kinds[] = {
-      {CallFailure::Cancelled, "cancelled"},     {CallFailure::Network, "connection"},
-      {CallFailure::Silent, "no answer"},        {CallFailure::TimedOut, "timed out"},
+      {CallFailure::Cancelled, "cancelled"},       {CallFailure::Network, "connection"},
+      {CallFailure::Silent, "no answer"},          {CallFailure::TimedOut, "timed out"},
       {CallFailure::TooLarge, "answer too large"}, {CallFailure::HttpStatus, "refused by the server"},
       {CallFailure::Client, "HTTP client"},
   };

@@ -12,7 +12,7 @@ const std::string searchCall = "GetSearchResults";
 } // namespace
 
 std::string TForm1::XMLRequest(const std::string& request, const std::string& callName) {
-  const TradingAccount account{config.apiEndpoint, config.devId, config.appId,
+  const TradingAccount account{config.apiEndpoint, config.devId,  config.appId,
                                config.certId,      config.siteId, config.caFile};
   TransportResult result = postTradingCall(account, callName, request, transport);
   if (result.ok) return std::move(result.body);

@@ -21,6 +21,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const RowBuild build = buildRows(records, context);
   if (build.rows.size() > maxRows || build.rows.size() > records.size()) std::abort();
   for (const auto& row : build.rows)
-    if (!fuzzcheck::shownPrice(row.currentText, false) || !fuzzcheck::shownPrice(row.buyItNowText, false)) std::abort();
+    if (!fuzzcheck::shownPrice(row.currentText, false) || !fuzzcheck::shownPrice(row.buyItNowText, false))
+      std::abort();
   return 0;
 }

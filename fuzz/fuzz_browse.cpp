@@ -18,6 +18,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (build.rows.size() > maxRows || build.rows.size() > records.size()) std::abort();
   for (const auto& row : build.rows)
     if (!fuzzcheck::shownPrice(row.currentText, true) || !fuzzcheck::shownPrice(row.buyItNowText, true) ||
-        row.itemId.empty()) std::abort();
+        row.itemId.empty())
+      std::abort();
   return 0;
 }

@@ -22,7 +22,8 @@ bool xmlText(const QString& text) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   if (size < 1) return 0;
-  const QString words = QString::fromUtf8(reinterpret_cast<const char*>(data) + 1, static_cast<qsizetype>(size - 1));
+  const QString words =
+      QString::fromUtf8(reinterpret_cast<const char*>(data) + 1, static_cast<qsizetype>(size - 1));
   if (!xmlText(words) || words.contains(QChar('\r'))) return 0; // XML reads a carriage return as a line end
   SearchChoices choices;
   choices.words = words.toStdString();
@@ -35,9 +36,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   bool inQuery = false;
   while (!reader.atEnd()) {
     reader.readNext();
-    if (reader.isStartElement() && reader.name() == QLatin1String("Query")) inQuery = true;
-    else if (reader.isEndElement() && reader.name() == QLatin1String("Query")) inQuery = false;
-    else if (inQuery && reader.isCharacters()) query += reader.text();
+    if (reader.isStartElement() && reader.name() == QLatin1String("Query"))
+      inQuery = true;
+    else if (reader.isEndElement() && reader.name() == QLatin1String("Query"))
+      inQuery = false;
+    else if (inQuery && reader.isCharacters())
+      query += reader.text();
   }
   if (reader.hasError()) std::abort();
   // Against the typed words themselves: read back from UTF-8, a leading U+FEFF would be taken for a byte-order

@@ -1,8 +1,8 @@
 // The results grid: slot 1's rows under a row of titles, the count in the status line.
 #include <QCoreApplication>
+#include <QFontMetrics>
 #include <QPushButton>
 #include <QSignalBlocker>
-#include <QFontMetrics>
 #include <QStringList>
 #include <QStyle>
 #include <QTableWidget>
@@ -66,8 +66,7 @@ void TForm1::showresults() {
     const TSearch& slot = searchList->slot(selectedSlot);
     const char* titles[] = {"Item Number", "Title", "Current", "Bids", slot.buyItNow == 0 ? "Ends in" : "Started",
                             "BuyItNow"};
-    for (int column = 0; column < filledColumns; ++column)
-      auctionList->item(0, column)->setText(titles[column]);
+    for (int column = 0; column < filledColumns; ++column) auctionList->item(0, column)->setText(titles[column]);
     // A copy: the window answers input between rows, and the rows must stay whole meanwhile.
     const std::vector<Tferg> rows = slot.results;
     int row = 1;
@@ -99,8 +98,8 @@ void TForm1::showresults() {
     }
     QCoreApplication::processEvents();
   } catch (...) {
-    reportError(errorMessage(errortext::showing, currentExceptionClassName(), "show results",
-                             config.supportAddress));
+    reportError(
+        errorMessage(errortext::showing, currentExceptionClassName(), "show results", config.supportAddress));
     shuttingDown = true;
     btnView->hide();
   }

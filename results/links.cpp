@@ -23,8 +23,8 @@ void TForm1::auctionListDblClick() {
     if (link.empty()) return;
     openAddress(link);
   } catch (...) {
-    reportError(errorMessage(errortext::general, currentExceptionClassName(), "launch browser",
-                             config.supportAddress));
+    reportError(
+        errorMessage(errortext::general, currentExceptionClassName(), "launch browser", config.supportAddress));
   }
 }
 

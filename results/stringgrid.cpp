@@ -55,7 +55,8 @@ TStringGrid::TStringGrid(int rows, int columns, QWidget* parent)
   connect(horizontalHeader(), &QHeaderView::sectionResized, titles,
           [this](int column, int, int width) { titles->setColumnWidth(column, width); });
   // Scrolled sideways, the titles go along with their columns.
-  connect(horizontalScrollBar(), &QAbstractSlider::valueChanged, titles->horizontalScrollBar(), &QAbstractSlider::setValue);
+  connect(horizontalScrollBar(), &QAbstractSlider::valueChanged, titles->horizontalScrollBar(),
+          &QAbstractSlider::setValue);
 }
 
 void TStringGrid::setTitleRowFixed(bool fixed) {

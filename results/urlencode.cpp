@@ -26,9 +26,9 @@ std::string urlencode(std::string_view text, bool spaceAsPlus) {
 namespace {
 bool isWebAddress(const std::string& url) {
   auto startsWith = [&](std::string_view scheme) {
-    return url.size() > scheme.size() &&
-           std::equal(scheme.begin(), scheme.end(), url.begin(),
-                      [](char a, char b) { return a == std::tolower(static_cast<unsigned char>(b)); });
+    return url.size() > scheme.size() && std::equal(scheme.begin(), scheme.end(), url.begin(), [](char a, char b) {
+             return a == std::tolower(static_cast<unsigned char>(b));
+           });
   };
   return startsWith("http://") || startsWith("https://");
 }

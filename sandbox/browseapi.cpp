@@ -14,9 +14,9 @@
 
 namespace {
 
-const std::set<std::string> marketplaces = {"EBAY_US", "EBAY_AT", "EBAY_AU", "EBAY_BE", "EBAY_CA", "EBAY_CH",
-                                            "EBAY_DE", "EBAY_ES", "EBAY_FR", "EBAY_GB", "EBAY_HK", "EBAY_IE",
-                                            "EBAY_IN", "EBAY_IT", "EBAY_MY", "EBAY_NL", "EBAY_PH", "EBAY_PL",
+const std::set<std::string> marketplaces = {"EBAY_US", "EBAY_AT", "EBAY_AU",       "EBAY_BE", "EBAY_CA", "EBAY_CH",
+                                            "EBAY_DE", "EBAY_ES", "EBAY_FR",       "EBAY_GB", "EBAY_HK", "EBAY_IE",
+                                            "EBAY_IN", "EBAY_IT", "EBAY_MY",       "EBAY_NL", "EBAY_PH", "EBAY_PL",
                                             "EBAY_SG", "EBAY_TW", "EBAY_MOTORS_US"};
 const std::set<std::string> sellerTypeMarketplaces = {"EBAY_AT", "EBAY_BE", "EBAY_CH", "EBAY_DE", "EBAY_ES",
                                                       "EBAY_FR", "EBAY_GB", "EBAY_IE", "EBAY_IT", "EBAY_PL"};
@@ -64,11 +64,12 @@ QJsonObject itemSummary(const CatalogueItem& item, SandboxTime now, const Answer
       {"categories", QJsonArray{QJsonObject{{"categoryId", "15032"}, {"categoryName", "Everything Else"}}}},
       {"image", QJsonObject{{"imageUrl", QString::fromStdString("https://i.ebayimg.sandbox.ebay.com/images/g/" +
                                                                 item.itemId + "/s-l225.jpg")}}},
-      {"itemHref", QString::fromStdString("https://api.sandbox.ebay.com/buy/browse/v1/item/v1%7C" + item.itemId +
-                                          "%7C0")},
-      {"seller", QJsonObject{{"username", item.listingType == "StoresFixedPrice" ? "sandbox_store" : "sandbox_seller"},
-                             {"feedbackPercentage", "99.9"},
-                             {"feedbackScore", 1200}}},
+      {"itemHref",
+       QString::fromStdString("https://api.sandbox.ebay.com/buy/browse/v1/item/v1%7C" + item.itemId + "%7C0")},
+      {"seller",
+       QJsonObject{{"username", item.listingType == "StoresFixedPrice" ? "sandbox_store" : "sandbox_seller"},
+                   {"feedbackPercentage", "99.9"},
+                   {"feedbackScore", 1200}}},
       {"condition", "Used"},
       {"conditionId", "3000"},
       {"itemWebUrl", QString::fromStdString("https://www.sandbox.ebay.com/itm/" + item.itemId)},
@@ -87,14 +88,14 @@ QJsonObject itemSummary(const CatalogueItem& item, SandboxTime now, const Answer
   summary["buyingOptions"] = options;
   const std::string price = faults.badPrice && index == 0 ? "N/A" : amount(item.priceCents);
   if (auction) {
-    summary["currentBidPrice"] = QJsonObject{{"value", QString::fromStdString(price)},
-                                             {"currency", QString::fromStdString(item.currency)}};
+    summary["currentBidPrice"] =
+        QJsonObject{{"value", QString::fromStdString(price)}, {"currency", QString::fromStdString(item.currency)}};
     summary["bidCount"] = item.bidCount;
     summary["itemEndDate"] = QString::fromStdString(ebayTimestamp(item.end(now)));
     if (item.buyItNowCents) summary["price"] = money(*item.buyItNowCents, item.currency);
   } else {
-    summary["price"] = QJsonObject{{"value", QString::fromStdString(price)},
-                                   {"currency", QString::fromStdString(item.currency)}};
+    summary["price"] =
+        QJsonObject{{"value", QString::fromStdString(price)}, {"currency", QString::fromStdString(item.currency)}};
   }
   if (faults.missingElements) {
     // Every third item lacks its id; the ones after lack their prices, dates and link in turn.
@@ -193,17 +194,19 @@ HttpReply oauthError(int status, const std::string& error, const std::string& de
 }
 
 HttpReply browseError(int status, int errorId, const std::string& category, const std::string& message) {
-  return jsonReply(status, {{"errors", QJsonArray{QJsonObject{{"errorId", errorId},
-                                                              {"domain", status == 401 ? "OAuth" : "API_BROWSE"},
-                                                              {"category", QString::fromStdString(category)},
-                                                              {"message", QString::fromStdString(message)},
-                                                              {"longMessage", QString::fromStdString(message)}}}}});
+  return jsonReply(status,
+                   {{"errors", QJsonArray{QJsonObject{{"errorId", errorId},
+                                                      {"domain", status == 401 ? "OAuth" : "API_BROWSE"},
+                                                      {"category", QString::fromStdString(category)},
+                                                      {"message", QString::fromStdString(message)},
+                                                      {"longMessage", QString::fromStdString(message)}}}}});
 }
 
 std::string TokenBook::issue(SandboxTime now, std::chrono::seconds lifetime) {
   std::lock_guard guard(lock);
   std::erase_if(ends, [&](const auto& entry) { return entry.second <= now; });
-  const std::string secret = std::to_string(dice()) + "-" + std::to_string(++issued) + "-" + std::to_string(dice());
+  const std::string secret =
+      std::to_string(dice()) + "-" + std::to_string(++issued) + "-" + std::to_string(dice());
   const std::string token =
       "v^1.1#i^1#p^1#I^3#r^0#f^0#t^" + QByteArray::fromStdString(secret).toBase64().toStdString();
   ends[token] = now + lifetime;
@@ -234,14 +237,17 @@ HttpReply oauthTokenAnswer(const HttpRequest& request, const SandboxAccount& acc
   const auto form = readForm(request.body);
   const auto grant = form.find("grant_type");
   if (grant == form.end() || grant->second != "client_credentials")
-    return oauthError(400, "unsupported_grant_type", "grant type in request is not supported by the authorization server");
+    return oauthError(400, "unsupported_grant_type",
+                      "grant type in request is not supported by the authorization server");
   const auto scope = form.find("scope");
   if (scope != form.end()) {
     std::istringstream scopes(scope->second);
     std::string one;
     while (scopes >> one)
       if (one != "https://api.ebay.com/oauth/api_scope")
-        return oauthError(400, "invalid_scope", "the requested scope is invalid, unknown, malformed, or exceeds the scope granted to the client");
+        return oauthError(
+            400, "invalid_scope",
+            "the requested scope is invalid, unknown, malformed, or exceeds the scope granted to the client");
   }
   return jsonReply(200, {{"access_token", QString::fromStdString(tokens.issue(now, lifetime))},
                          {"expires_in", static_cast<qint64>(lifetime.count())},
@@ -260,7 +266,8 @@ HttpReply browseSearchAnswer(const HttpRequest& request, const TokenBook& tokens
     return browseError(400, 13002, "REQUEST", "The marketplace value " + marketplace + " is not supported.");
 
   const auto question = request.target.find('?');
-  const auto parameters = readForm(question == std::string::npos ? std::string() : request.target.substr(question + 1));
+  const auto parameters =
+      readForm(question == std::string::npos ? std::string() : request.target.substr(question + 1));
   const auto value = [&](const char* name) -> std::optional<std::string> {
     const auto found = parameters.find(name);
     if (found == parameters.end()) return std::nullopt;
@@ -270,8 +277,9 @@ HttpReply browseSearchAnswer(const HttpRequest& request, const TokenBook& tokens
   query.country.clear();
   query.words = value("q").value_or("");
   if (query.words.empty())
-    return browseError(400, 12001, "REQUEST",
-                       "The call must have a valid 'q', 'category_ids', 'epid', 'gtin', or 'charity_ids' query parameter.");
+    return browseError(
+        400, 12001, "REQUEST",
+        "The call must have a valid 'q', 'category_ids', 'epid', 'gtin', or 'charity_ids' query parameter.");
   int limit = 50, offset = 0;
   try {
     if (const auto text = value("limit")) limit = std::stoi(*text);
@@ -280,12 +288,14 @@ HttpReply browseSearchAnswer(const HttpRequest& request, const TokenBook& tokens
     limit = -1;
   }
   if (limit < 1 || limit > 200 || offset < 0 || offset > 9999)
-    return browseError(400, 12002, "REQUEST", "The 'limit' value must be from 1 to 200 and 'offset' from 0 to 9999.");
+    return browseError(400, 12002, "REQUEST",
+                       "The 'limit' value must be from 1 to 200 and 'offset' from 0 to 9999.");
 
   QJsonArray warnings;
   for (const std::string& filter : splitFilters(value("filter").value_or(""))) {
     const auto colon = filter.find(':');
-    const std::string name = filter.substr(0, colon), argument = colon == std::string::npos ? "" : filter.substr(colon + 1);
+    const std::string name = filter.substr(0, colon),
+                      argument = colon == std::string::npos ? "" : filter.substr(colon + 1);
     const auto invalid = [&] {
       return browseError(400, 12003, "REQUEST", "The filter '" + filter + "' is not valid.");
     };
@@ -305,28 +315,40 @@ HttpReply browseSearchAnswer(const HttpRequest& request, const TokenBook& tokens
       query.inDescription = argument == "true";
     } else if (name == "sellerAccountTypes") {
       const auto types = readSet(argument);
-      if (!types || types->size() != 1 || ((*types)[0] != "BUSINESS" && (*types)[0] != "INDIVIDUAL")) return invalid();
+      if (!types || types->size() != 1 || ((*types)[0] != "BUSINESS" && (*types)[0] != "INDIVIDUAL"))
+        return invalid();
       if (!sellerTypeMarketplaces.count(marketplace)) {
-        warnings.append(QJsonObject{{"errorId", 12014}, {"domain", "API_BROWSE"}, {"category", "REQUEST"},
-                                    {"message", "The 'sellerAccountTypes' filter is not supported for this marketplace "
-                                                "and was ignored."}});
+        warnings.append(
+            QJsonObject{{"errorId", 12014},
+                        {"domain", "API_BROWSE"},
+                        {"category", "REQUEST"},
+                        {"message", "The 'sellerAccountTypes' filter is not supported for this marketplace "
+                                    "and was ignored."}});
         continue;
       }
       // The sandbox's store listings are its business sellers'.
       query.storesOnly = (*types)[0] == "BUSINESS";
     } else {
       // eBay ignores a filter it does not know, and says so.
-      warnings.append(QJsonObject{{"errorId", 12005}, {"domain", "API_BROWSE"}, {"category", "REQUEST"},
-                                  {"message", QString::fromStdString("The filter '" + name + "' is not supported and "
+      warnings.append(QJsonObject{{"errorId", 12005},
+                                  {"domain", "API_BROWSE"},
+                                  {"category", "REQUEST"},
+                                  {"message", QString::fromStdString("The filter '" + name +
+                                                                     "' is not supported and "
                                                                      "was ignored.")}});
     }
   }
   const std::string sort = value("sort").value_or("");
-  if (sort == "newlyListed") query.order = "SortByListingDate";
-  else if (sort == "price") query.order = "PriceLowest";
-  else if (sort == "-price") query.order = "PriceHighest";
-  else if (sort.empty() || sort == "endingSoonest" || sort == "distance") query.order = "SortByEndDate";
-  else return browseError(400, 12004, "REQUEST", "The sort value '" + sort + "' is not valid.");
+  if (sort == "newlyListed")
+    query.order = "SortByListingDate";
+  else if (sort == "price")
+    query.order = "PriceLowest";
+  else if (sort == "-price")
+    query.order = "PriceHighest";
+  else if (sort.empty() || sort == "endingSoonest" || sort == "distance")
+    query.order = "SortByEndDate";
+  else
+    return browseError(400, 12004, "REQUEST", "The sort value '" + sort + "' is not valid.");
 
   const auto found = catalogue.search(query, now);
   const std::size_t first = std::min(found.size(), static_cast<std::size_t>(offset));
@@ -342,7 +364,8 @@ HttpReply browseSearchAnswer(const HttpRequest& request, const TokenBook& tokens
                                             "?offset=" + std::to_string(offset + limit));
   if (shown > 0) {
     QJsonArray items;
-    for (std::size_t i = 0; i < shown; ++i) items.append(itemSummary(*found[first + i], now, faults, i, marketplace));
+    for (std::size_t i = 0; i < shown; ++i)
+      items.append(itemSummary(*found[first + i], now, faults, i, marketplace));
     answer["itemSummaries"] = items;
   }
   if (!warnings.isEmpty()) answer["warnings"] = warnings;

@@ -35,7 +35,8 @@ HttpReply browseSearchAnswer(const HttpRequest& request, const TokenBook& tokens
 
 // The error body of eBay's token call: {"error": ..., "error_description": ...}.
 HttpReply oauthError(int status, const std::string& error, const std::string& description);
-// The error body of eBay's REST APIs: {"errors": [{"errorId": ..., "domain": ..., "category": ..., "message": ...}]}.
+// The error body of eBay's REST APIs: {"errors": [{"errorId": ..., "domain": ..., "category": ..., "message":
+// ...}]}.
 HttpReply browseError(int status, int errorId, const std::string& category, const std::string& message);
 // "Thu, 17 Dec 2026 08:24:52 GMT"
 std::string httpDate(SandboxTime time);

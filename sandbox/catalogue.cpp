@@ -26,15 +26,26 @@ private:
   std::uint64_t state;
 };
 
-const char* const brands[] = {"Sony", "Nikon", "Canon", "Levi's", "Lego", "Pyrex", "Fender", "Zippo",
-                              "Braun", "Märklin", "Seiko", "Le Creuset", "Dr. Martens", "Hohner"};
-const char* const things[] = {"camera", "lens", "jeans", "guitar", "watch", "lighter", "teapot",
-                              "remote control", "charger", "train set", "boots", "harmonica",
+const char* const brands[] = {"Sony",  "Nikon", "Canon",   "Levi's", "Lego",       "Pyrex",       "Fender",
+                              "Zippo", "Braun", "Märklin", "Seiko",  "Le Creuset", "Dr. Martens", "Hohner"};
+const char* const things[] = {"camera",         "lens",          "jeans",      "guitar",
+                              "watch",          "lighter",       "teapot",     "remote control",
+                              "charger",        "train set",     "boots",      "harmonica",
                               "casserole dish", "record player", "typewriter", "bicycle bell"};
-const char* const words[] = {"vintage", "new", "boxed", "rare", "working", "mint", "used", "classic",
-                             "spare parts", "original", "collector's", "retro"};
-const char* const extras[] = {"", "", "", " & case", " \"as new\"", " - 1970's", " (café edition)",
-                              " <boxed>", " 100% original", " Zürich", " 日本製", " &amp; more"};
+const char* const words[] = {"vintage", "new",     "boxed",       "rare",     "working",     "mint",
+                             "used",    "classic", "spare parts", "original", "collector's", "retro"};
+const char* const extras[] = {"",
+                              "",
+                              "",
+                              " & case",
+                              " \"as new\"",
+                              " - 1970's",
+                              " (café edition)",
+                              " <boxed>",
+                              " 100% original",
+                              " Zürich",
+                              " 日本製",
+                              " &amp; more"};
 const char* const descriptions[] = {"Ships worldwide.", "From a smoke-free home.", "Tested and working.",
                                     "Sold as seen, spares or repair.", "Original packaging included."};
 const char* const countries[] = {"US", "US", "US", "US", "US", "US", "CA", "GB", "DE"};
@@ -60,7 +71,8 @@ std::string ebayTimestamp(SandboxTime time) {
   gmtime_r(&seconds, &parts);
   char text[96];
   std::snprintf(text, sizeof text, "%04d-%02d-%02dT%02d:%02d:%02d.%03dZ", parts.tm_year + 1900, parts.tm_mon + 1,
-                parts.tm_mday, parts.tm_hour, parts.tm_min, parts.tm_sec, static_cast<int>((ms % 1000 + 1000) % 1000));
+                parts.tm_mday, parts.tm_hour, parts.tm_min, parts.tm_sec,
+                static_cast<int>((ms % 1000 + 1000) % 1000));
   return text;
 }
 
@@ -68,7 +80,8 @@ std::optional<SandboxTime> readEbayTimestamp(const std::string& text) {
   std::tm parts{};
   int year, month, day, hour, minute, second;
   char t;
-  if (std::sscanf(text.c_str(), "%4d-%2d-%2d%c%2d:%2d:%2d", &year, &month, &day, &t, &hour, &minute, &second) != 7 ||
+  if (std::sscanf(text.c_str(), "%4d-%2d-%2d%c%2d:%2d:%2d", &year, &month, &day, &t, &hour, &minute, &second) !=
+          7 ||
       t != 'T')
     return std::nullopt;
   parts.tm_year = year - 1900;
@@ -87,7 +100,8 @@ Catalogue Catalogue::generate(std::size_t count) {
   for (std::size_t i = 0; i < count; ++i) {
     CatalogueItem item;
     item.itemId = std::to_string(110011000000ULL + i * 7919);
-    item.title = std::string(dice.pick(words)) + " " + dice.pick(brands) + " " + dice.pick(things) + dice.pick(extras);
+    item.title =
+        std::string(dice.pick(words)) + " " + dice.pick(brands) + " " + dice.pick(things) + dice.pick(extras);
     item.title[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(item.title[0])));
     item.description = std::string(dice.pick(descriptions)) + " " + dice.pick(words) + " " + dice.pick(things);
     const std::size_t kind = dice.below(10);
@@ -114,8 +128,7 @@ Catalogue Catalogue::generate(std::size_t count) {
 }
 
 std::vector<const CatalogueItem*> Catalogue::search(const CatalogueQuery& query, SandboxTime now) const {
-  const QStringList queryWords =
-      QString::fromStdString(query.words).toCaseFolded().split(' ', Qt::SkipEmptyParts);
+  const QStringList queryWords = QString::fromStdString(query.words).toCaseFolded().split(' ', Qt::SkipEmptyParts);
   std::vector<const CatalogueItem*> found;
   for (const auto& item : all) {
     const bool auction = item.listingType == "Chinese";
@@ -127,13 +140,14 @@ std::vector<const CatalogueItem*> Catalogue::search(const CatalogueQuery& query,
       if (auction && !item.hasBuyItNow()) continue;
     }
     if (!query.buyingOptions.empty() &&
-        std::none_of(query.buyingOptions.begin(), query.buyingOptions.end(), [&](const std::string& option) {
-          return item.offers(option);
-        }))
+        std::none_of(query.buyingOptions.begin(), query.buyingOptions.end(),
+                     [&](const std::string& option) { return item.offers(option); }))
       continue;
     if (!query.country.empty() && item.country != query.country) continue;
-    if ((query.endFrom && item.end(now) < *query.endFrom) || (query.endTo && item.end(now) > *query.endTo)) continue;
-    if ((query.startFrom && item.start(now) < *query.startFrom) || (query.startTo && item.start(now) > *query.startTo))
+    if ((query.endFrom && item.end(now) < *query.endFrom) || (query.endTo && item.end(now) > *query.endTo))
+      continue;
+    if ((query.startFrom && item.start(now) < *query.startFrom) ||
+        (query.startTo && item.start(now) > *query.startTo))
       continue;
     const QString haystack =
         QString::fromStdString(fold(item.title) + (query.inDescription ? " " + fold(item.description) : ""));
@@ -146,7 +160,8 @@ std::vector<const CatalogueItem*> Catalogue::search(const CatalogueQuery& query,
                      [](const CatalogueItem* a, const CatalogueItem* b) { return a->startedAgo < b->startedAgo; });
   else if (query.order == "PriceLowest" || query.order == "PriceHighest")
     std::stable_sort(found.begin(), found.end(), [&](const CatalogueItem* a, const CatalogueItem* b) {
-      return query.order == "PriceLowest" ? a->convertedCents < b->convertedCents : a->convertedCents > b->convertedCents;
+      return query.order == "PriceLowest" ? a->convertedCents < b->convertedCents
+                                          : a->convertedCents > b->convertedCents;
     });
   else
     std::stable_sort(found.begin(), found.end(),

@@ -12,10 +12,10 @@ struct CatalogueItem {
   std::string itemId;
   std::string title; // as the seller typed it
   std::string description;
-  std::string listingType; // "Chinese", "FixedPriceItem" or "StoresFixedPrice"
-  std::string currency;    // "USD", "CAD", "GBP" or "EUR"
-  long priceCents = 0;     // in the item's currency
-  long convertedCents = 0; // in US dollars, for items in another currency
+  std::string listingType;           // "Chinese", "FixedPriceItem" or "StoresFixedPrice"
+  std::string currency;              // "USD", "CAD", "GBP" or "EUR"
+  long priceCents = 0;               // in the item's currency
+  long convertedCents = 0;           // in US dollars, for items in another currency
   std::optional<long> buyItNowCents; // auctions only
   int bidCount = 0;
   std::chrono::seconds startedAgo{0};
@@ -40,7 +40,7 @@ struct CatalogueQuery {
   bool storesOnly = false;
   std::vector<std::string> buyingOptions; // the Browse API's: any of "AUCTION", "FIXED_PRICE"; empty: all
   std::optional<SandboxTime> endFrom, endTo, startFrom, startTo;
-  std::string country = "US"; // empty: any
+  std::string country = "US";          // empty: any
   std::string order = "SortByEndDate"; // or "SortByListingDate", "PriceLowest", "PriceHighest"
 };
 

@@ -55,8 +55,8 @@ Certificate newCertificate(EVP_PKEY* key, const char* commonName, X509* issuer, 
   X509_gmtime_adj(X509_getm_notAfter(c), 30L * 24 * 3600);
   X509_set_pubkey(c, key);
   X509_NAME* name = X509_get_subject_name(c);
-  X509_NAME_add_entry_by_txt(name, "O", MBSTRING_ASC, reinterpret_cast<const unsigned char*>("Trovadex sandbox"), -1,
-                             -1, 0);
+  X509_NAME_add_entry_by_txt(name, "O", MBSTRING_ASC, reinterpret_cast<const unsigned char*>("Trovadex sandbox"),
+                             -1, -1, 0);
   X509_NAME_add_entry_by_txt(name, "CN", MBSTRING_ASC, reinterpret_cast<const unsigned char*>(commonName), -1, -1,
                              0);
   X509_set_issuer_name(c, issuer ? X509_get_subject_name(issuer) : name);
@@ -94,8 +94,7 @@ SandboxCertificates makeSandboxCertificates() {
   SandboxCertificates out;
   out.caCertificate = pem([&](BIO* b) { return PEM_write_bio_X509(b, ca.get()); });
   out.serverCertificate = pem([&](BIO* b) { return PEM_write_bio_X509(b, server.get()); });
-  out.serverKey = pem([&](BIO* b) {
-    return PEM_write_bio_PrivateKey(b, serverKey.get(), nullptr, nullptr, 0, nullptr, nullptr);
-  });
+  out.serverKey = pem(
+      [&](BIO* b) { return PEM_write_bio_PrivateKey(b, serverKey.get(), nullptr, nullptr, 0, nullptr, nullptr); });
   return out;
 }

@@ -91,10 +91,14 @@ int main(int argc, char** argv) {
       std::fputs(usage, stderr);
       return 2;
     }
-    if (option == "--ca-file") caFile = value;
-    else if (option == "--port") port = std::strtoul(value, nullptr, 10);
-    else if (option == "--port-file") portFile = value;
-    else if (option == "--items") catalogueSize = std::strtoul(value, nullptr, 10);
+    if (option == "--ca-file")
+      caFile = value;
+    else if (option == "--port")
+      port = std::strtoul(value, nullptr, 10);
+    else if (option == "--port-file")
+      portFile = value;
+    else if (option == "--items")
+      catalogueSize = std::strtoul(value, nullptr, 10);
     else {
       std::fputs(usage, stderr);
       return 2;

@@ -71,7 +71,8 @@ Sandbox::Sandbox(SandboxAccount a, const std::string& caFile, std::uint16_t port
     : account(std::move(a)), items(Catalogue::generate(catalogueSize)) {
   const SandboxCertificates certificates = makeSandboxCertificates();
   writeCaFile(caFile, certificates.caCertificate);
-  server = std::make_unique<HttpsServer>(certificates, [this](const HttpRequest& r) { return answer(r); }, port);
+  server = std::make_unique<HttpsServer>(
+      certificates, [this](const HttpRequest& r) { return answer(r); }, port);
 }
 
 Sandbox::~Sandbox() { server->stop(); }
@@ -80,9 +81,13 @@ std::uint16_t Sandbox::port() const { return server->port(); }
 
 std::string Sandbox::endpoint() const { return "https://127.0.0.1:" + std::to_string(port()) + "/ws/api.dll"; }
 
-std::string Sandbox::oauthEndpoint() const { return "https://127.0.0.1:" + std::to_string(port()) + oauthTokenPath; }
+std::string Sandbox::oauthEndpoint() const {
+  return "https://127.0.0.1:" + std::to_string(port()) + oauthTokenPath;
+}
 
-std::string Sandbox::browseEndpoint() const { return "https://127.0.0.1:" + std::to_string(port()) + browseSearchPath; }
+std::string Sandbox::browseEndpoint() const {
+  return "https://127.0.0.1:" + std::to_string(port()) + browseSearchPath;
+}
 
 void Sandbox::expireTokens() { tokens.expireAll(); }
 
@@ -178,10 +183,22 @@ HttpReply Sandbox::answer(const HttpRequest& request) {
   if (browse && active == Fault::EbayError)
     reply = browseError(500, 10001, "APPLICATION", "There was a problem with an eBay internal system or process.");
   switch (active) {
-  case Fault::Http500: reply.status = 500; reply.contentType = "text/html"; reply.body = "<html><body>Internal Server Error</body></html>"; break;
-  case Fault::Http503: reply.status = 503; reply.contentType = "text/html"; reply.body = "<html><body>Service Unavailable</body></html>"; break;
-  case Fault::Hang: reply.delivery = HttpReply::Delivery::Hang; break;
-  case Fault::CloseMidAnswer: reply.delivery = HttpReply::Delivery::CloseMidAnswer; break;
+  case Fault::Http500:
+    reply.status = 500;
+    reply.contentType = "text/html";
+    reply.body = "<html><body>Internal Server Error</body></html>";
+    break;
+  case Fault::Http503:
+    reply.status = 503;
+    reply.contentType = "text/html";
+    reply.body = "<html><body>Service Unavailable</body></html>";
+    break;
+  case Fault::Hang:
+    reply.delivery = HttpReply::Delivery::Hang;
+    break;
+  case Fault::CloseMidAnswer:
+    reply.delivery = HttpReply::Delivery::CloseMidAnswer;
+    break;
   case Fault::Slow:
     reply.delivery = HttpReply::Delivery::Slow;
     reply.slowInterval = interval;
@@ -196,15 +213,19 @@ HttpReply Sandbox::answer(const HttpRequest& request) {
     break;
   case Fault::ExpiredToken:
     if (callName == "search")
-      reply = browseError(401, 1001, "REQUEST", "Invalid access token. Check the value of the Authorization HTTP request header.");
+      reply = browseError(401, 1001, "REQUEST",
+                          "Invalid access token. Check the value of the Authorization HTTP request header.");
     break;
   case Fault::CallLimit:
     if (browse) reply = browseError(429, 2001, "REQUEST", "The request limit has been reached for the resource.");
     break;
-  default: break;
+  default:
+    break;
   }
   // eBay's clock reaches a Browse client only through the Date header, which every answer has.
-  if (browse && active == Fault::BadTimestamp) reply.headerLines.push_back("Date: Thu, 1O Dec 2O26 O8:24:52 GMT");
-  else if (browse && active != Fault::MissingTimestamp) reply.headerLines.push_back("Date: " + httpDate(time));
+  if (browse && active == Fault::BadTimestamp)
+    reply.headerLines.push_back("Date: Thu, 1O Dec 2O26 O8:24:52 GMT");
+  else if (browse && active != Fault::MissingTimestamp)
+    reply.headerLines.push_back("Date: " + httpDate(time));
   return reply;
 }

@@ -18,14 +18,14 @@
 
 enum class Fault {
   None,
-  Refuse,          // connections refused
-  Http500,         // HTTP 500
-  Http503,         // HTTP 503
-  Hang,            // accepts and never answers
-  CloseMidAnswer,  // drops the connection half-way through the answer
-  Slow,            // answers a few bytes at a time, steadily
-  Garbage,         // a body that is not XML, nor JSON
-  BadTimestamp,    // a timestamp with letters in it (the Browse API: the Date header)
+  Refuse,         // connections refused
+  Http500,        // HTTP 500
+  Http503,        // HTTP 503
+  Hang,           // accepts and never answers
+  CloseMidAnswer, // drops the connection half-way through the answer
+  Slow,           // answers a few bytes at a time, steadily
+  Garbage,        // a body that is not XML, nor JSON
+  BadTimestamp,   // a timestamp with letters in it (the Browse API: the Date header)
   MissingTimestamp,
   EbayError,       // Ack Failure
   ExtraItems,      // more items than asked for
@@ -80,7 +80,7 @@ private:
   SandboxAccount account;
   Catalogue items;
   mutable std::mutex lock;
-  Fault fault = Fault::None;                      // for every call
+  Fault fault = Fault::None;                             // for every call
   std::vector<std::pair<std::string, Fault>> callFaults; // for one call name each
   std::chrono::milliseconds slowInterval{100};
   std::size_t slowBytes = 64;

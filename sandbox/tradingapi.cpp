@@ -13,12 +13,23 @@ std::string escape(const std::string& text) {
   std::string out;
   for (const char c : text) {
     switch (c) {
-    case '&': out += "&amp;"; break;
-    case '<': out += "&lt;"; break;
-    case '>': out += "&gt;"; break;
-    case '"': out += "&quot;"; break;
-    case '\'': out += "&apos;"; break;
-    default: out += c;
+    case '&':
+      out += "&amp;";
+      break;
+    case '<':
+      out += "&lt;";
+      break;
+    case '>':
+      out += "&gt;";
+      break;
+    case '"':
+      out += "&quot;";
+      break;
+    case '\'':
+      out += "&apos;";
+      break;
+    default:
+      out += c;
     }
   }
   return out;
@@ -64,14 +75,17 @@ ParsedRequest parse(const std::string& body) {
       }
       path.push_back(reader.name().toString().toStdString());
       break;
-    case QXmlStreamReader::EndElement: path.pop_back(); break;
+    case QXmlStreamReader::EndElement:
+      path.pop_back();
+      break;
     case QXmlStreamReader::Characters: {
       std::string key;
       for (std::size_t i = 1; i < path.size(); ++i) key += (i > 1 ? "/" : "") + path[i];
       if (!key.empty()) parsed.text[key] += reader.text().toString().toStdString();
       break;
     }
-    default: break;
+    default:
+      break;
     }
   }
   parsed.wellFormed = !reader.hasError() && !parsed.root.empty();
@@ -85,20 +99,23 @@ std::string itemXml(const CatalogueItem& item, SandboxTime now, const AnswerFaul
     x += "<StartTime>" + ebayTimestamp(item.start(now)) + "</StartTime>";
     x += "<EndTime>" + ebayTimestamp(item.end(now)) + "</EndTime>";
   }
-  x += "<ViewItemURL>" + escape("http://cgi.sandbox.ebay.com/ws/eBayISAPI.dll?ViewItem&item=" + item.itemId +
-                                "&ih=001&category=11862&ssPageName=WDVW&rd=1") +
+  x += "<ViewItemURL>" +
+       escape("http://cgi.sandbox.ebay.com/ws/eBayISAPI.dll?ViewItem&item=" + item.itemId +
+              "&ih=001&category=11862&ssPageName=WDVW&rd=1") +
        "</ViewItemURL></ListingDetails><SellingStatus><BidCount>" + std::to_string(item.bidCount) + "</BidCount>";
   const bool badPrice = faults.badPrice && index == 0;
   const std::string price = badPrice ? "N/A" : ebayAmount(item.priceCents);
   if (!(faults.missingElements && index % 3 == 2)) {
     x += "<CurrentPrice currencyID=\"" + item.currency + "\">" + price + "</CurrentPrice>";
     if (item.currency != "USD")
-      x += "<ConvertedCurrentPrice currencyID=\"USD\">" + ebayAmount(item.convertedCents) + "</ConvertedCurrentPrice>";
+      x += "<ConvertedCurrentPrice currencyID=\"USD\">" + ebayAmount(item.convertedCents) +
+           "</ConvertedCurrentPrice>";
   }
   x += "</SellingStatus><Site>" + std::string(item.country == "US" ? "US" : "eBayMotors") + "</Site>";
   x += "<Title>" + escape(item.title) + "</Title>";
   if (item.buyItNowCents)
-    x += "<BuyItNowPrice currencyID=\"" + item.currency + "\">" + ebayAmount(*item.buyItNowCents) + "</BuyItNowPrice>";
+    x += "<BuyItNowPrice currencyID=\"" + item.currency + "\">" + ebayAmount(*item.buyItNowCents) +
+         "</BuyItNowPrice>";
   x += "<Currency>" + item.currency + "</Currency>";
   if (!breakThisOne) x += "<ListingType>" + item.listingType + "</ListingType>";
   x += "<GiftIcon>0</GiftIcon><SubTitle></SubTitle><Country>" + item.country + "</Country>";
@@ -144,7 +161,8 @@ HttpReply searchResults(const ParsedRequest& request, const Catalogue& catalogue
     query.endTo = readEbayTimestamp(value("EndTimeTo"));
     if (!query.endFrom || !query.endTo) return invalid("an end time is not a date");
   }
-  if (request.text.count("SearchLocationFilter/CountryCode")) query.country = value("SearchLocationFilter/CountryCode");
+  if (request.text.count("SearchLocationFilter/CountryCode"))
+    query.country = value("SearchLocationFilter/CountryCode");
   if (request.text.count("Order")) query.order = value("Order");
   if (query.order != "SortByEndDate" && query.order != "SortByListingDate") return invalid("Order is unknown");
   int entries = 100;
@@ -158,15 +176,17 @@ HttpReply searchResults(const ParsedRequest& request, const Catalogue& catalogue
   }
 
   const auto found = catalogue.search(query, now);
-  const std::size_t shown = std::min(found.size(), static_cast<std::size_t>(entries) + (faults.extraItems ? 9 : 0));
-  std::string body = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<GetSearchResultsResponse xmlns=\"" + ns + "\">" +
-                     timestampElement(now, faults) + "<Ack>Success</Ack>" + version;
+  const std::size_t shown =
+      std::min(found.size(), static_cast<std::size_t>(entries) + (faults.extraItems ? 9 : 0));
+  std::string body = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<GetSearchResultsResponse xmlns=\"" + ns +
+                     "\">" + timestampElement(now, faults) + "<Ack>Success</Ack>" + version;
   if (shown > 0) {
     body += "<SearchResultItemArray>";
     for (std::size_t i = 0; i < shown; ++i) body += itemXml(*found[i], now, faults, i);
     body += "</SearchResultItemArray>";
   }
-  const std::size_t pages = (found.size() + static_cast<std::size_t>(entries) - 1) / static_cast<std::size_t>(entries);
+  const std::size_t pages =
+      (found.size() + static_cast<std::size_t>(entries) - 1) / static_cast<std::size_t>(entries);
   body += "<ItemsPerPage>" + std::to_string(entries) + "</ItemsPerPage><PageNumber>1</PageNumber><HasMoreItems>" +
           (found.size() > static_cast<std::size_t>(entries) ? "true" : "false") +
           "</HasMoreItems><PaginationResult><TotalNumberOfPages>" + std::to_string(pages) +
@@ -181,9 +201,9 @@ std::string ebayErrorAnswer(const std::string& callName, SandboxTime now, const 
                             const std::string& longMessage, int code, const std::string& classification) {
   return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<" + callName + "Response xmlns=\"" + ns + "\"><Timestamp>" +
          ebayTimestamp(now) + "</Timestamp><Ack>Failure</Ack><Errors><ShortMessage>" + escape(shortMessage) +
-         "</ShortMessage><LongMessage>" + escape(longMessage) + "</LongMessage><ErrorCode>" + std::to_string(code) +
-         "</ErrorCode><SeverityCode>Error</SeverityCode><ErrorClassification>" + classification +
-         "</ErrorClassification></Errors>" + version + "</" + callName + "Response>";
+         "</ShortMessage><LongMessage>" + escape(longMessage) + "</LongMessage><ErrorCode>" +
+         std::to_string(code) + "</ErrorCode><SeverityCode>Error</SeverityCode><ErrorClassification>" +
+         classification + "</ErrorClassification></Errors>" + version + "</" + callName + "Response>";
 }
 
 HttpReply tradingApiAnswer(const HttpRequest& request, const SandboxAccount& account, const Catalogue& catalogue,
@@ -198,7 +218,8 @@ HttpReply tradingApiAnswer(const HttpRequest& request, const SandboxAccount& acc
                                     classification));
   };
   if (callName != "GeteBayOfficialTime" && callName != "GetSearchResults")
-    return refuse("Unsupported API call.", "The API call \"" + callName + "\" is invalid or not supported in this release.", 2);
+    return refuse("Unsupported API call.",
+                  "The API call \"" + callName + "\" is invalid or not supported in this release.", 2);
 
   // eBay routed a call by its compatibility level, call name and site, and always wanted all three. The
   // application's keys were needed only by the calls that make a user's token; a key that is sent must
@@ -209,8 +230,8 @@ HttpReply tradingApiAnswer(const HttpRequest& request, const SandboxAccount& acc
   };
   for (const char* name : {"X-EBAY-API-COMPATIBILITY-LEVEL", "X-EBAY-API-SITEID"})
     if (!number(request.header(name)))
-      return refuse("Invalid application keys.", std::string("The header ") + name + " is missing or not a number.",
-                    10007, "SystemError");
+      return refuse("Invalid application keys.",
+                    std::string("The header ") + name + " is missing or not a number.", 10007, "SystemError");
   const std::pair<const char*, std::string> keys[] = {
       {"X-EBAY-API-SESSION-CERTIFICATE", account.devId + ";" + account.appId + ";" + account.certId},
       {"X-EBAY-API-DEV-NAME", account.devId},
@@ -229,17 +250,18 @@ HttpReply tradingApiAnswer(const HttpRequest& request, const SandboxAccount& acc
   const ParsedRequest parsed = parse(request.body);
   if (!parsed.wellFormed) return refuse("XML Parse error.", "XML Error Text: the request is not well-formed.", 5);
   if (parsed.root != callName + "Request" || parsed.rootNamespace != ns)
-    return refuse("XML Parse error.", "The root element must be <" + callName + "Request xmlns=\"" + ns + "\">.", 5);
+    return refuse("XML Parse error.", "The root element must be <" + callName + "Request xmlns=\"" + ns + "\">.",
+                  5);
   const auto token = parsed.text.find("RequesterCredentials/eBayAuthToken");
   if (token == parsed.text.end() || token->second != account.authToken)
-    return refuse("Auth token is invalid.",
-                  "Validation of the authentication token in API request failed.", 931);
+    return refuse("Auth token is invalid.", "Validation of the authentication token in API request failed.", 931);
   if (faults.ebayError)
     return refuse("Internal error to the application.", "General error has occurred with the application.", 10007,
                   "SystemError");
 
   if (callName == "GeteBayOfficialTime")
-    return xmlReply("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<GeteBayOfficialTimeResponse xmlns=\"" + ns + "\">" +
-                    timestampElement(now, faults) + "<Ack>Success</Ack>" + version + "</GeteBayOfficialTimeResponse>");
+    return xmlReply("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<GeteBayOfficialTimeResponse xmlns=\"" + ns +
+                    "\">" + timestampElement(now, faults) + "<Ack>Success</Ack>" + version +
+                    "</GeteBayOfficialTimeResponse>");
   return searchResults(parsed, catalogue, now, faults);
 }

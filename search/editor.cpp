@@ -64,8 +64,8 @@ void TForm1::Edit2Change() {
     btnView->hide();
     emptygrid();
   } catch (...) {
-    reportError(errorMessage(errortext::general, currentExceptionClassName(), "edit search box",
-                             config.supportAddress));
+    reportError(
+        errorMessage(errortext::general, currentExceptionClassName(), "edit search box", config.supportAddress));
   }
 }
 
@@ -88,4 +88,6 @@ void TForm1::rdgbinClick() {
   if (TSearch* slot = shownSlot()) slot->buyItNow = static_cast<std::uint8_t>(item);
 }
 
-TSearch* TForm1::shownSlot() { return searchList && selectedSlot >= 1 ? &searchList->slot(selectedSlot) : nullptr; }
+TSearch* TForm1::shownSlot() {
+  return searchList && selectedSlot >= 1 ? &searchList->slot(selectedSlot) : nullptr;
+}

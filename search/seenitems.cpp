@@ -22,7 +22,8 @@ void SeenItems::remember(Run run) {
 
 std::vector<std::string> SeenItems::completeRun(const SearchKey& search, const std::vector<std::string>& items) {
   std::vector<std::string> fresh;
-  const auto previous = std::find_if(runs.begin(), runs.end(), [&](const Run& run) { return run.search == search; });
+  const auto previous =
+      std::find_if(runs.begin(), runs.end(), [&](const Run& run) { return run.search == search; });
   if (previous != runs.end()) {
     const std::set<std::string> before(previous->items.begin(), previous->items.end());
     for (const auto& item : items)
@@ -83,8 +84,9 @@ SeenItems loadSeenItems(const QString& path) {
   else
     problem = file.errorString().toStdString();
   if (!problem.empty())
-    qCWarning(watchLog).noquote() << "The items seen by earlier searches are forgotten:" << path << "cannot be read ("
-                                  << QString::fromStdString(problem) << "); it is replaced after the next search.";
+    qCWarning(watchLog).noquote() << "The items seen by earlier searches are forgotten:" << path
+                                  << "cannot be read (" << QString::fromStdString(problem)
+                                  << "); it is replaced after the next search.";
   return seen;
 }
 

@@ -4,7 +4,7 @@
 
 TEST(Countdown, LabelTexts) {
   const std::pair<int, const char*> cases[] = {
-      {3600, "Next search in: 1h 0m 0s"}, {3599, "Next search in: 59m 59s"}, {42, "Next search in: 42s"},
+      {3600, "Next search in: 1h 0m 0s"}, {3599, "Next search in: 59m 59s"},  {42, "Next search in: 42s"},
       {0, "Next search in: 0s"},          {3601, "Next search in: 1h 0m 1s"}, {60, "Next search in: 1m 0s"},
       {2400, "Next search in: 40m 0s"},
   };

@@ -1,16 +1,16 @@
 // Start-up, the wait for eBay's time, and every way the program ends.
 #include <QCheckBox>
 #include <QFile>
-#include <QTemporaryFile>
-#include <unistd.h>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPushButton>
 #include <QMenuBar>
+#include <QPushButton>
 #include <QSignalSpy>
-#include <QTest>
 #include <QTableWidget>
+#include <QTemporaryFile>
+#include <QTest>
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include "app/globals.h"
 #include "app/zibthread.h"
@@ -47,8 +47,8 @@ TEST(Lifecycle, StartsLockedAndReachesWelcomeWithOneSearchWorker) {
   EXPECT_TRUE(timeSynced);
   EXPECT_FALSE(form.Timer3.isActive());
   EXPECT_TRUE(form.Timer2.isActive());
-  for (QWidget* control : std::initializer_list<QWidget*>{form.Edit2, form.Button3, form.CheckBox1, form.cbxPop,
-                                                           form.auctionList})
+  for (QWidget* control :
+       std::initializer_list<QWidget*>{form.Edit2, form.Button3, form.CheckBox1, form.cbxPop, form.auctionList})
     EXPECT_TRUE(control->isEnabled()) << control->objectName().toStdString();
   ASSERT_TRUE(form.searchThread);
   EXPECT_TRUE(searchThreadStarted);
@@ -102,8 +102,7 @@ TEST(Lifecycle, MenuExitClosesWithinAboutASecond) {
   EXPECT_TRUE(shuttingDown);
   ASSERT_TRUE(waitUntil([&] { return closed.count() == 1; }, 3s));
   EXPECT_LT(std::chrono::steady_clock::now() - started, 2500ms); // the shut-down timer's next tick
-  EXPECT_EQ(status(form),
-            "Trovadex is shutting down, this may take up to 30 seconds, please wait......");
+  EXPECT_EQ(status(form), "Trovadex is shutting down, this may take up to 30 seconds, please wait......");
   for (QTimer* timer : {&form.Timer1, &form.Timer2, &form.Timer3, &form.Timer5, &form.tmrShutdown})
     EXPECT_FALSE(timer->isActive()) << timer->objectName().toStdString();
   form.waitForThreads();
@@ -181,7 +180,9 @@ TEST_P(FailedStart, EveryControlIsLockedAndClickingThemAllEndsInTheClose) {
 }
 
 INSTANTIATE_TEST_SUITE_P(BothWays, FailedStart, testing::Values("missing picture", "no time worker"),
-                         [](const auto& info) { return std::string(info.param[0] == 'm' ? "MissingPicture" : "NoTimeWorker"); });
+                         [](const auto& info) {
+                           return std::string(info.param[0] == 'm' ? "MissingPicture" : "NoTimeWorker");
+                         });
 
 // A call cut short by the close failed no connection: the closing text stays.
 TEST(Lifecycle, CloseDuringASearchKeepsTheClosingText) {

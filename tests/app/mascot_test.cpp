@@ -28,7 +28,8 @@ int flipsUntil(const TForm1& form, const std::function<bool()>& over, std::chron
   return flips;
 }
 int flipsDuring(const TForm1& form, std::chrono::milliseconds time) {
-  return flipsUntil(form, [] { return false; }, time);
+  return flipsUntil(
+      form, [] { return false; }, time);
 }
 } // namespace
 
@@ -51,7 +52,9 @@ TEST(Mascot, FlapsAfterExitUntilTheCloseBeginsAndNeverAfter) {
   auto form = startedWindow();
   form->tmrShutdown.start(); // a whole second until the close, whatever the timer's phase was
   form->Exit1Click();
-  EXPECT_GE(flipsUntil(*form, [] { return closing.load(); }, 3s), 1);
+  EXPECT_GE(flipsUntil(
+                *form, [] { return closing.load(); }, 3s),
+            1);
   ASSERT_TRUE(closing);
   EXPECT_EQ(flipsDuring(*form, 500ms), 0);
 }

@@ -6,8 +6,8 @@
 #include <QRadioButton>
 #include <QSignalSpy>
 #include <QTest>
-#include <gtest/gtest.h>
 #include <atomic>
+#include <gtest/gtest.h>
 
 #include "app/countdown.h"
 #include "ebay/datetime.h"
@@ -107,7 +107,8 @@ TEST(Scheduler, APressWhileASearchRunsAsksForNoSecondSearch) {
   countdown.automatic->click();
   control<QLineEdit>(*form, "Edit2")->setText("camera");
   control<QPushButton>(*form, "Button4")->click();
-  ASSERT_TRUE(waitUntil([&] { return sandbox->requests().back().header("X-EBAY-API-CALL-NAME") == "GetSearchResults"; }));
+  ASSERT_TRUE(
+      waitUntil([&] { return sandbox->requests().back().header("X-EBAY-API-CALL-NAME") == "GetSearchResults"; }));
   secondsToNextSearch = 1;
   form->Timer1Timer();
   ASSERT_TRUE(waitUntil([&] { return !searchRequested; }));

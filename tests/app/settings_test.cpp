@@ -18,7 +18,8 @@ struct FakeEnvironment {
   }
 };
 
-std::string writeFile(const QTemporaryDir& dir, const char* name, const char* text, QFileDevice::Permissions permissions) {
+std::string writeFile(const QTemporaryDir& dir, const char* name, const char* text,
+                      QFileDevice::Permissions permissions) {
   const QString path = dir.filePath(name);
   QFile file(path);
   file.open(QIODevice::WriteOnly);
@@ -57,11 +58,12 @@ TEST(Settings, DefaultsWithoutFileOrEnvironment) {
 
 TEST(Settings, EnvironmentWinsOverFileWhichWinsOverDefaults) {
   QTemporaryDir dir;
-  const std::string path = writeConfig(dir,
-                                       "[ebay]\nendpoint=https://127.0.0.1:8443/ws/api.dll\ndevId=FILEDEV\nappId=FILEAPP\n"
-                                       "certId=FILECERT\nauthToken=FILETOKEN\n"
-                                       "[links]\nitemLinkPrefix=https://aff.example/?loc=\nhomeLinkUrl=https://home.example/\n",
-                                       privateFile);
+  const std::string path =
+      writeConfig(dir,
+                  "[ebay]\nendpoint=https://127.0.0.1:8443/ws/api.dll\ndevId=FILEDEV\nappId=FILEAPP\n"
+                  "certId=FILECERT\nauthToken=FILETOKEN\n"
+                  "[links]\nitemLinkPrefix=https://aff.example/?loc=\nhomeLinkUrl=https://home.example/\n",
+                  privateFile);
   FakeEnvironment env;
   const std::string ca = writeFile(dir, "ca.pem", "", privateFile);
   env.values = {{"TROVADEX_DEV_ID", "ENVDEV"}, {"TROVADEX_AUTH_TOKEN", "ENVTOKEN"}, {"TROVADEX_CA_FILE", ca}};
@@ -103,14 +105,16 @@ TEST(Settings, AFileOthersCanReadOrChangeIsWarnedAboutWithoutTheToken) {
       {privateFile | QFileDevice::ReadGroup, owner, {"can be read by other users"}},
       {privateFile | QFileDevice::ReadOther, owner, {"can be read by other users"}},
       {privateFile | QFileDevice::WriteGroup, owner, {"can be changed by other users; make it private"}},
-      {privateFile | QFileDevice::ReadOther | QFileDevice::WriteOther, owner,
+      {privateFile | QFileDevice::ReadOther | QFileDevice::WriteOther,
+       owner,
        {"can be read by other users", "can be changed by other users; make it private"}},
       {privateFile, owner | group, {"the folder of"}},
       {privateFile, owner | others, {"the folder of"}},
   };
   for (const Case& c : cases) {
     QTemporaryDir dir;
-    const std::string path = writeFile(dir, "trovadex.conf", ("[ebay]\nauthToken=" + secret + "\n").c_str(), c.file);
+    const std::string path =
+        writeFile(dir, "trovadex.conf", ("[ebay]\nauthToken=" + secret + "\n").c_str(), c.file);
     QFile::setPermissions(dir.path(), c.folder);
     const Settings s = loadSettings(FakeEnvironment{}.lookup(), path, "/");
     QFile::setPermissions(dir.path(), owner);
@@ -215,8 +219,10 @@ TEST(Settings, TheApiAndTheBrowseApisEndpoints) {
       {{{"TROVADEX_API", ""}}, "TROVADEX_API"},
       // The Trading endpoint is not used by the Browse API, and the other way round.
       {{{"TROVADEX_API", "browse"}, {"TROVADEX_API_ENDPOINT", "http://api.ebay.com/ws/api.dll"}}, nullptr},
-      {{{"TROVADEX_API", "trading"}, {"TROVADEX_OAUTH_ENDPOINT", "http://api.ebay.com/identity/v1/oauth2/token"}}, nullptr},
-      {{{"TROVADEX_API", "browse"}, {"TROVADEX_OAUTH_ENDPOINT", "http://api.ebay.com/x"}}, "TROVADEX_OAUTH_ENDPOINT"},
+      {{{"TROVADEX_API", "trading"}, {"TROVADEX_OAUTH_ENDPOINT", "http://api.ebay.com/identity/v1/oauth2/token"}},
+       nullptr},
+      {{{"TROVADEX_API", "browse"}, {"TROVADEX_OAUTH_ENDPOINT", "http://api.ebay.com/x"}},
+       "TROVADEX_OAUTH_ENDPOINT"},
       {{{"TROVADEX_API", "browse"}, {"TROVADEX_BROWSE_ENDPOINT", "api.ebay.com/x"}}, "TROVADEX_BROWSE_ENDPOINT"},
       {{{"TROVADEX_API", "browse"}, {"TROVADEX_MARKETPLACE", "EBAY_DE"}}, nullptr},
       {{{"TROVADEX_API", "browse"}, {"TROVADEX_MARKETPLACE", "EBAY_US\r\nX-Evil: 1"}}, "TROVADEX_MARKETPLACE"},
@@ -235,8 +241,8 @@ TEST(Settings, TheApiAndTheBrowseApisEndpoints) {
     EXPECT_EQ(s.refusal.rfind("Trovadex cannot start: ", 0), 0u) << s.refusal;
   }
   // The sandbox's certificates are trusted only when both Browse endpoints are on this computer.
-  for (const auto& [browseEndpoint, kept] : {std::pair<std::string, bool>{"https://127.0.0.1:9/buy", true},
-                                              {"https://api.ebay.com/buy", false}}) {
+  for (const auto& [browseEndpoint, kept] :
+       {std::pair<std::string, bool>{"https://127.0.0.1:9/buy", true}, {"https://api.ebay.com/buy", false}}) {
     FakeEnvironment env;
     env.values = {{"TROVADEX_BROWSE_ENDPOINT", browseEndpoint}, {"TROVADEX_CA_FILE", ca}};
     const Settings s = loadSettings(env.lookup(), config, "/");

@@ -70,7 +70,8 @@ TEST(Theme, UnderADarkThemeTheTextsStayDarkOnLightGround) {
 
 // Texts from eBay's answers are quoted in some boxes: markup in them is shown as written, never followed.
 TEST(MessageBox, ShowsPlainText) {
-  const std::string text = "The current price \"<a href=\"https://evil.example/\">12</a>\" of item 7 is not a number";
+  const std::string text =
+      "The current price \"<a href=\"https://evil.example/\">12</a>\" of item 7 is not a number";
   const auto box = errorBox(text);
   EXPECT_EQ(box->textFormat(), Qt::PlainText);
   EXPECT_EQ(box->text().toStdString(), text);

@@ -5,8 +5,8 @@
 #include <QPushButton>
 #include <QSystemTrayIcon>
 #include <QTest>
-#include <gtest/gtest.h>
 #include <atomic>
+#include <gtest/gtest.h>
 #include <thread>
 
 #include "app/guicall.h"

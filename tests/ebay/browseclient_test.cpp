@@ -20,7 +20,8 @@ struct Client {
   BrowseClient client;
 
   Client()
-      : client(loopback.browse(), options(), [seconds = seconds] { return std::chrono::nanoseconds(std::chrono::seconds(*seconds)); }) {}
+      : client(loopback.browse(), options(),
+               [seconds = seconds] { return std::chrono::nanoseconds(std::chrono::seconds(*seconds)); }) {}
   TransportOptions options() {
     TransportOptions o = LoopbackSandbox::quick();
     o.cancel = &cancel;
@@ -51,7 +52,9 @@ TEST(BrowseClient, TheTokenCallCarriesTheKeysAndGivesEbaysTime) {
   EXPECT_EQ(request.method, "POST");
   EXPECT_EQ(request.target, "/identity/v1/oauth2/token");
   EXPECT_EQ(request.header("Authorization"),
-            "Basic " + QByteArray::fromStdString(c.loopback.account.appId + ":" + c.loopback.account.certId).toBase64().toStdString());
+            "Basic " + QByteArray::fromStdString(c.loopback.account.appId + ":" + c.loopback.account.certId)
+                           .toBase64()
+                           .toStdString());
   EXPECT_EQ(request.header("Content-Type"), "application/x-www-form-urlencoded");
   EXPECT_EQ(request.body, "grant_type=client_credentials&scope=https%3A%2F%2Fapi.ebay.com%2Foauth%2Fapi_scope");
   // No Date header, or one that is no date: a token, but no time.

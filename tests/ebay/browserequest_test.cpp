@@ -68,17 +68,19 @@ INSTANTIATE_TEST_SUITE_P(
                       "searchInDescription:true",
                       "endingSoonest"},
         // Fixed price, newest first, listed within the window.
-        SearchUrlCase{1, 0, false, "EBAY_US", "buyingOptions:{FIXED_PRICE},itemStartDate:[2026-12-17T07:00:00.000Z..]",
-                      "newlyListed"},
-        SearchUrlCase{1, 2, true, "EBAY_GB",
-                      "buyingOptions:{FIXED_PRICE},itemStartDate:[2026-02-20T08:00:00.000Z..],searchInDescription:true",
-                      "newlyListed"},
+        SearchUrlCase{1, 0, false, "EBAY_US",
+                      "buyingOptions:{FIXED_PRICE},itemStartDate:[2026-12-17T07:00:00.000Z..]", "newlyListed"},
+        SearchUrlCase{
+            1, 2, true, "EBAY_GB",
+            "buyingOptions:{FIXED_PRICE},itemStartDate:[2026-02-20T08:00:00.000Z..],searchInDescription:true",
+            "newlyListed"},
         // Stores: business sellers where the marketplace knows them, else every fixed-price listing.
         SearchUrlCase{2, 1, false, "EBAY_US",
                       "buyingOptions:{FIXED_PRICE},itemStartDate:[2026-12-16T08:00:00.000Z..]", "endingSoonest"},
-        SearchUrlCase{2, 1, false, "EBAY_DE",
-                      "buyingOptions:{FIXED_PRICE},sellerAccountTypes:{BUSINESS},itemStartDate:[2026-12-16T08:00:00.000Z..]",
-                      "endingSoonest"}));
+        SearchUrlCase{
+            2, 1, false, "EBAY_DE",
+            "buyingOptions:{FIXED_PRICE},sellerAccountTypes:{BUSINESS},itemStartDate:[2026-12-16T08:00:00.000Z..]",
+            "endingSoonest"}));
 
 TEST(BrowseSearchUrl, TheWordsTravelAsTypedWhateverTheyHold) {
   const std::pair<const char*, const char*> words[] = {
@@ -104,7 +106,8 @@ TEST(BrowseToken, TheRequestCarriesTheKeysInABasicAuthorisation) {
   ASSERT_EQ(lines.size(), 2u);
   EXPECT_EQ(lines[0], "Content-Type:application/x-www-form-urlencoded");
   EXPECT_EQ(lines[1], "Authorization:Basic " + QByteArray("App-1D:Cert:Secret").toBase64().toStdString());
-  EXPECT_EQ(tokenRequestBody(), "grant_type=client_credentials&scope=https%3A%2F%2Fapi.ebay.com%2Foauth%2Fapi_scope");
+  EXPECT_EQ(tokenRequestBody(),
+            "grant_type=client_credentials&scope=https%3A%2F%2Fapi.ebay.com%2Foauth%2Fapi_scope");
   EXPECT_EQ(searchHeaderLines("v^1.1#i^1", "EBAY_GB"),
             (std::vector<std::string>{"Authorization:Bearer v^1.1#i^1", "X-EBAY-C-MARKETPLACE-ID:EBAY_GB",
                                       "Accept:application/json"}));
@@ -116,11 +119,12 @@ TEST(BrowseToken, OnlyATokenThatCanTravelInAHeaderIsTaken) {
   ASSERT_TRUE(good);
   EXPECT_EQ(good->accessToken, "v^1.1#i^1#p^1#r^0#I^3#f^0#t^H4sI=");
   EXPECT_EQ(good->expiresIn, std::chrono::seconds(7200));
-  for (const char* bad : {R"({"access_token":"abc\r\nX-Evil: 1","expires_in":7200})",
-                          R"({"access_token":"two words","expires_in":7200})",
-                          R"({"access_token":"","expires_in":7200})", R"({"access_token":"abc"})",
-                          R"({"access_token":"abc","expires_in":-5})", R"({"access_token":"abc","expires_in":"7200"})",
-                          R"({"access_token":7,"expires_in":7200})", "[]", "not json", ""})
+  for (const char* bad :
+       {R"({"access_token":"abc\r\nX-Evil: 1","expires_in":7200})",
+        R"({"access_token":"two words","expires_in":7200})", R"({"access_token":"","expires_in":7200})",
+        R"({"access_token":"abc"})", R"({"access_token":"abc","expires_in":-5})",
+        R"({"access_token":"abc","expires_in":"7200"})", R"({"access_token":7,"expires_in":7200})", "[]",
+        "not json", ""})
     EXPECT_FALSE(readTokenAnswer(bad)) << bad;
 }
 
@@ -129,9 +133,9 @@ TEST(HttpDate, ReadsTheFormServersSendAndNothingElse) {
   EXPECT_EQ(parseHttpDate("Sat, 29 Feb 2020 23:59:59 GMT"), parseebaytime("2020-02-29T23:59:59.000Z"));
   EXPECT_EQ(parseHttpDate(httpDate(std::chrono::system_clock::from_time_t(1797465600))),
             parseebaytime("2026-12-17T00:00:00.000Z"));
-  for (const char* bad : {"", "Thu, 17 Dec 2026 08:24:52 UTC", "Thu, 17 Dez 2026 08:24:52 GMT",
-                          "Thu, 17 Dec 2026 8:24:52 GMT", "Thursday, 17-Dec-26 08:24:52 GMT",
-                          "Thu Dec 17 08:24:52 2026", "Thu, 30 Feb 2026 08:24:52 GMT", "Thu, 17 Dec 2026 25:24:52 GMT",
-                          "Thu, 1O Dec 2O26 O8:24:52 GMT"})
+  for (const char* bad :
+       {"", "Thu, 17 Dec 2026 08:24:52 UTC", "Thu, 17 Dez 2026 08:24:52 GMT", "Thu, 17 Dec 2026 8:24:52 GMT",
+        "Thursday, 17-Dec-26 08:24:52 GMT", "Thu Dec 17 08:24:52 2026", "Thu, 30 Feb 2026 08:24:52 GMT",
+        "Thu, 17 Dec 2026 25:24:52 GMT", "Thu, 1O Dec 2O26 O8:24:52 GMT"})
     EXPECT_FALSE(parseHttpDate(bad)) << bad;
 }

@@ -52,9 +52,12 @@ TEST(BrowseAnswer, TheRecordedAnswerGivesTheRowsTheRulesKeep) {
   EXPECT_EQ(whenever[0].buyItNowText, "$189.99");
   EXPECT_EQ(whenever[0].bids, "");
   EXPECT_EQ(whenever[0].timeText, "179d 6h 16m 57s");
-  EXPECT_EQ(whenever[0].itemUrl.rfind("https://www.ebay.com/itm/334691749565?hash=item4ded2ecebd:g:XTEAAOSwAPBgrTPy", 0), 0u);
+  EXPECT_EQ(
+      whenever[0].itemUrl.rfind("https://www.ebay.com/itm/334691749565?hash=item4ded2ecebd:g:XTEAAOSwAPBgrTPy", 0),
+      0u);
   // Titles as eBay wrote them: JSON text, no entities to undo.
-  EXPECT_TRUE(std::any_of(whenever.begin(), whenever.end(), [](const Tferg& row) { return row.title.find("AT&T") != std::string::npos; }));
+  EXPECT_TRUE(std::any_of(whenever.begin(), whenever.end(),
+                          [](const Tferg& row) { return row.title.find("AT&T") != std::string::npos; }));
   // An auction search has no listed-within window: the first 50 of the 100.
   const auto auctions = buildRows(records, searchContext(0, 2)).rows;
   ASSERT_EQ(auctions.size(), maxRows);
@@ -130,6 +133,7 @@ TEST(PriceText, OtherCurrenciesByTheirCodeAndNeverADollarSign) {
   EXPECT_EQ(priceText("12.5", "USD", context), "$12.50");
   EXPECT_EQ(priceText("12.5", "EUR", context), "EUR 12.50");
   EXPECT_EQ(priceText("3", "GBP", context), "GBP 3.00");
-  for (const char* badCode : {"eur", "EURO", "E", "€", "<b>", "US D"}) EXPECT_EQ(priceText("1", badCode, context), "") << badCode;
+  for (const char* badCode : {"eur", "EURO", "E", "€", "<b>", "US D"})
+    EXPECT_EQ(priceText("1", badCode, context), "") << badCode;
   EXPECT_EQ(priceText("N/A", "EUR", context), "");
 }

@@ -59,14 +59,16 @@ TEST(BrowseWindow, TheRoadOfOneSearch) {
     if (ids.size() < 50) ids << QString::fromStdString(found->itemId);
   ASSERT_EQ(ids.size(), 50);
   EXPECT_EQ(column(grid, 0), ids);
-  EXPECT_EQ(log.texts, (std::vector<std::string>{"Connecting to eBay.......", "Searching eBay..... ", "Processing results",
-                                                 "There are 50 results - click an item and press the button ->"}));
+  EXPECT_EQ(log.texts,
+            (std::vector<std::string>{"Connecting to eBay.......", "Searching eBay..... ", "Processing results",
+                                      "There are 50 results - click an item and press the button ->"}));
   // Each price in its own currency, never a dollar sign on euros.
   int foreign = 0;
   for (int r = 1; r <= ids.size(); ++r) {
     const CatalogueItem& listed = item(*sandbox.sandbox, ids[r - 1]);
     const QString amount = QString::asprintf("%ld.%02ld", listed.priceCents / 100, listed.priceCents % 100);
-    const QString expected = listed.currency == "USD" ? "$" + amount : QString::fromStdString(listed.currency) + " " + amount;
+    const QString expected =
+        listed.currency == "USD" ? "$" + amount : QString::fromStdString(listed.currency) + " " + amount;
     EXPECT_EQ(grid->item(r, 2)->text(), expected) << listed.itemId;
     // The column keeps its width; a price too long for it is shown whole when pointed at.
     if (expected.size() >= 10) EXPECT_EQ(grid->item(r, 2)->toolTip(), expected) << listed.itemId;
@@ -77,7 +79,9 @@ TEST(BrowseWindow, TheRoadOfOneSearch) {
 
   const HttpRequest request = sandbox->requests().back();
   EXPECT_EQ(request.method, "GET");
-  EXPECT_EQ(request.target.rfind("/buy/browse/v1/item_summary/search?q=camera&limit=61&filter=buyingOptions%3A%7BAUCTION%7D", 0), 0u)
+  EXPECT_EQ(request.target.rfind(
+                "/buy/browse/v1/item_summary/search?q=camera&limit=61&filter=buyingOptions%3A%7BAUCTION%7D", 0),
+            0u)
       << request.target;
   EXPECT_EQ(request.header("X-EBAY-C-MARKETPLACE-ID"), "EBAY_US");
   // A second search uses the same token.
@@ -109,7 +113,8 @@ TEST(BrowseWindow, ListingTypesAndTheSearchInDescriptions) {
     EXPECT_EQ(grid->item(0, 4)->text(), "Started");
     ASSERT_GT(column(grid, 0).size(), 5);
     // Fixed-price listings, and auctions that still offer Buy It Now.
-    for (const QString& buyItNow : column(grid, 5)) EXPECT_TRUE(buyItNow.startsWith('$') || buyItNow.contains(' ')) << buyItNow.toStdString();
+    for (const QString& buyItNow : column(grid, 5))
+      EXPECT_TRUE(buyItNow.startsWith('$') || buyItNow.contains(' ')) << buyItNow.toStdString();
   }
 }
 
@@ -148,9 +153,9 @@ TEST(BrowseWindow, EachFailureOfASearchHasItsWordsAndKeepsTheRows) {
   const std::vector<Tferg> before = searchList->slot(1).results;
   ASSERT_FALSE(before.empty());
   const std::pair<Fault, const char*> cases[] = {
-      {Fault::CallLimit, callLimit},          {Fault::Http500, searchFailed}, {Fault::EbayError, searchFailed},
-      {Fault::Hang, searchFailed},            {Fault::CloseMidAnswer, searchFailed},
-      {Fault::Garbage, searchFailed},         {Fault::ExpiredToken, searchFailed},
+      {Fault::CallLimit, callLimit},       {Fault::Http500, searchFailed},        {Fault::EbayError, searchFailed},
+      {Fault::Hang, searchFailed},         {Fault::CloseMidAnswer, searchFailed}, {Fault::Garbage, searchFailed},
+      {Fault::ExpiredToken, searchFailed},
   };
   for (const auto& [fault, text] : cases) {
     sandbox->setFault(fault, "search");

@@ -18,8 +18,8 @@ TEST(DateTime, DaysCountFromThirtiethOfDecember1899) {
 }
 
 TEST(DateTime, RejectsWhatIsNoDateOrTime) {
-  const CalendarTime bad[] = {{2006, 13, 1}, {2006, 2, 29}, {2006, 4, 31}, {2006, 1, 1, 24},
-                              {2006, 1, 1, 0, 60}, {2006, 1, 1, 0, 0, 60}, {0, 1, 1}, {10000, 1, 1}};
+  const CalendarTime bad[] = {{2006, 13, 1},       {2006, 2, 29},          {2006, 4, 31}, {2006, 1, 1, 24},
+                              {2006, 1, 1, 0, 60}, {2006, 1, 1, 0, 0, 60}, {0, 1, 1},     {10000, 1, 1}};
   for (const auto& t : bad) EXPECT_FALSE(encodeDateTime(t)) << t.year << "-" << t.month << "-" << t.day;
   EXPECT_TRUE(encodeDateTime({2004, 2, 29}));
 }

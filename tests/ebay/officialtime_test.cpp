@@ -24,7 +24,8 @@ TEST(OfficialTime, ReadsEbaysAnswers) {
   // A warning still carries the clock.
   EXPECT_EQ(readOfficialTime(fixture("GeteBayOfficialTimeResponse_v467_warning_21927.xml"), 0),
             at(2006, 7, 5, 14, 23, 3));
-  EXPECT_EQ(readOfficialTime(fixture("UnsupportedCall_ErrorCode2_v543_2011-06-10.xml"), 0), at(2011, 6, 10, 22, 6, 56));
+  EXPECT_EQ(readOfficialTime(fixture("UnsupportedCall_ErrorCode2_v543_2011-06-10.xml"), 0),
+            at(2011, 6, 10, 22, 6, 56));
   EXPECT_EQ(readOfficialTime("<Timestamp>2006-05-10T14:23:45.123Z</Timestamp>", 3), at(2006, 5, 10, 11, 23, 45));
 }
 

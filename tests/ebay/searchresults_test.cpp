@@ -11,7 +11,6 @@ namespace {
 
 const double now = encodeDateTime({2006, 12, 2, 19, 5, 11, 0}).value();
 
-
 std::string answer(const std::string& items) {
   return "<GetSearchResultsResponse xmlns=\"urn:ebay:apis:eBLBaseComponents\"><Ack>Success</Ack>"
          "<SearchResultItemArray>" +
@@ -19,17 +18,16 @@ std::string answer(const std::string& items) {
 }
 
 struct ItemText {
-  std::string id = "1", start = "2006-12-01T19:05:11.000Z", end = "2006-12-03T19:05:11.000Z",
-              type = "Chinese", prices = "<CurrentPrice currencyID=\"USD\">3</CurrentPrice>", title = "A title",
-              extra;
+  std::string id = "1", start = "2006-12-01T19:05:11.000Z", end = "2006-12-03T19:05:11.000Z", type = "Chinese",
+              prices = "<CurrentPrice currencyID=\"USD\">3</CurrentPrice>", title = "A title", extra;
   std::string xml() const {
     return "<SearchResultItem><Item><ItemID>" + id + "</ItemID><ListingDetails>" +
            (start.empty() ? "" : "<StartTime>" + start + "</StartTime>") +
            (end.empty() ? "" : "<EndTime>" + end + "</EndTime>") +
            "<ViewItemURL>http://cgi.ebay.com/ws/eBayISAPI.dll?ViewItem&amp;item=" + id +
            "</ViewItemURL></ListingDetails><SellingStatus><BidCount>4</BidCount>" + prices +
-           "</SellingStatus><Title>" + title + "</Title>" + (type.empty() ? "" : "<ListingType>" + type + "</ListingType>") +
-           extra + "</Item></SearchResultItem>";
+           "</SellingStatus><Title>" + title + "</Title>" +
+           (type.empty() ? "" : "<ListingType>" + type + "</ListingType>") + extra + "</Item></SearchResultItem>";
   }
 };
 
@@ -72,9 +70,9 @@ TEST(CutAnswer, ItemsInAnswerOrderWithTheirFields) {
 
 TEST(CutAnswer, NothingWithoutTheItemArray) {
   ItemText a;
-  for (const std::string& text : {std::string(), fixture("UnsupportedCall_ErrorCode2_v543_2011-06-10.xml"),
-                                  "<SearchResultItemArray>" + a.xml(),
-                                  "</SearchResultItemArray><SearchResultItemArray>" + a.xml()})
+  for (const std::string& text :
+       {std::string(), fixture("UnsupportedCall_ErrorCode2_v543_2011-06-10.xml"),
+        "<SearchResultItemArray>" + a.xml(), "</SearchResultItemArray><SearchResultItemArray>" + a.xml()})
     EXPECT_TRUE(cut(text).empty());
 }
 
@@ -90,10 +88,12 @@ TEST(CutAnswer, ItemsWithoutStartEndAndTypeAreDropped) {
 
 TEST(CutAnswer, ConvertedPricesOnlyWhenBothConfiguredPricesAreMissing) {
   ItemText foreign, own;
-  foreign.prices = "<CurrentPrice currencyID=\"CAD\">10.0</CurrentPrice><ConvertedCurrentPrice currencyID=\"USD\">8.76"
-                   "</ConvertedCurrentPrice>";
-  foreign.extra = "<BuyItNowPrice currencyID=\"CAD\">20.0</BuyItNowPrice><ConvertedBuyItNowPrice currencyID=\"USD\">"
-                  "17.52</ConvertedBuyItNowPrice>";
+  foreign.prices =
+      "<CurrentPrice currencyID=\"CAD\">10.0</CurrentPrice><ConvertedCurrentPrice currencyID=\"USD\">8.76"
+      "</ConvertedCurrentPrice>";
+  foreign.extra =
+      "<BuyItNowPrice currencyID=\"CAD\">20.0</BuyItNowPrice><ConvertedBuyItNowPrice currencyID=\"USD\">"
+      "17.52</ConvertedBuyItNowPrice>";
   own.prices = "<CurrentPrice currencyID=\"USD\">5.5</CurrentPrice><ConvertedCurrentPrice currencyID=\"USD\">9.9"
                "</ConvertedCurrentPrice>";
   const auto records = cut(answer(foreign.xml() + own.xml()));
@@ -108,8 +108,9 @@ TEST(CutAnswer, RecordedSandboxAnswer) {
   ASSERT_EQ(records.size(), 7u);
   EXPECT_EQ(records[0].itemId, "110011443876");
   EXPECT_EQ(records[0].buyItNowPrice, "50.0");
-  EXPECT_EQ(records[0].viewItemUrl, "http://cgi.sandbox.ebay.com/ws/eBayISAPI.dll?ViewItem&item=110011443876&ih=001&"
-                                    "category=49033&ssPageName=WDVW&rd=1");
+  EXPECT_EQ(records[0].viewItemUrl,
+            "http://cgi.sandbox.ebay.com/ws/eBayISAPI.dll?ViewItem&item=110011443876&ih=001&"
+            "category=49033&ssPageName=WDVW&rd=1");
   EXPECT_EQ(records[2].currentPrice, "8.76"); // a Canadian item, converted
   EXPECT_EQ(records[2].listingType, "FixedPriceItem");
   EXPECT_EQ(records[5].title, "Sony DSCL-1 Compact Digital Camera 3X Zoom, Carl's Lens");
@@ -138,7 +139,8 @@ TEST(CutAnswer, RecordedProductionAnswerKeepsStoresOnlyForStores) {
 TEST(CutAnswer, AgreesWithThePlainReadingOnAwkwardAnswers) {
   ItemText plain, closedFirst, twice, empty, converted;
   closedFirst.extra = "</Title><Title>late</Title></ItemID>";
-  twice.extra = "<StartTime>2001-01-01T00:00:00.000Z</StartTime><EndTime>x</EndTime><ListingType>FixedPriceItem</ListingType>";
+  twice.extra = "<StartTime>2001-01-01T00:00:00.000Z</StartTime><EndTime>x</EndTime><ListingType>FixedPriceItem</"
+                "ListingType>";
   empty.title = "";
   empty.prices = "<CurrentPrice currencyID=\"USD\"></CurrentPrice><BidCount></BidCount>";
   converted.prices = "<ConvertedCurrentPrice currencyID=\"USD\">3.5</ConvertedCurrentPrice>"
@@ -297,11 +299,19 @@ class AmountText : public testing::TestWithParam<const char*> {};
 TEST_P(AmountText, ReadAndWrittenWithAPoint) {
   const NumericLocale locale(GetParam());
   const std::pair<std::string, std::string> cases[] = {
-      {"12.5", "12.50"},       {"3", "3.00"},       {"339.9", "339.90"},
-      {"0.005", "0.01"},       {"8.76", "8.76"},    {"99999999", "99999999.00"},
-      {"87.62", "87.62"},      {"50.00", "50.00"},  {"1234567.891", "1234567.90"},
-      {"123456789", "1.2345679E+08"},               {"99999999.999", "1.0000000E+08"},
-      {std::string(88, '3'), "3.3333333E+87"},      {"-2.5", "-2.50"},
+      {"12.5", "12.50"},
+      {"3", "3.00"},
+      {"339.9", "339.90"},
+      {"0.005", "0.01"},
+      {"8.76", "8.76"},
+      {"99999999", "99999999.00"},
+      {"87.62", "87.62"},
+      {"50.00", "50.00"},
+      {"1234567.891", "1234567.90"},
+      {"123456789", "1.2345679E+08"},
+      {"99999999.999", "1.0000000E+08"},
+      {std::string(88, '3'), "3.3333333E+87"},
+      {"-2.5", "-2.50"},
   };
   for (const auto& [price, shown] : cases) EXPECT_EQ(amountText(price), shown) << price;
   for (const char* bad : {"", "abc", "1,5", "12.5x", " 12", "nan", "inf"}) EXPECT_FALSE(amountText(bad)) << bad;

@@ -44,8 +44,9 @@ TEST(SearchWorker, TheRoadOfOneSearch) {
   ASSERT_EQ(ids.size(), 50);
   EXPECT_EQ(column(grid, 0), ids);
   EXPECT_EQ(searchList->slot(1).results.size(), 50u);
-  EXPECT_EQ(log.texts, (std::vector<std::string>{"Connecting to eBay.......", "Searching eBay..... ", "Processing results",
-                                                 "There are 50 results - click an item and press the button ->"}));
+  EXPECT_EQ(log.texts,
+            (std::vector<std::string>{"Connecting to eBay.......", "Searching eBay..... ", "Processing results",
+                                      "There are 50 results - click an item and press the button ->"}));
   EXPECT_TRUE(control<QPushButton>(*form, "btnView")->isVisible());
   for (const char* name : {"rdgbin", "rdgend", "cbxDescription", "Edit2", "Button3"})
     EXPECT_TRUE(control<QWidget>(*form, name)->isEnabled()) << name;
@@ -119,7 +120,8 @@ TEST(SearchWorker, WordsWithMarkupAndAccentsGoOutEscapedAndMatch) {
     EXPECT_FALSE(ids.isEmpty()) << words;
     EXPECT_EQ(column(grid, 0), ids) << words;
     for (const QString& title : column(grid, 1))
-      EXPECT_TRUE(title.contains(QString::fromUtf8(words).split(' ').first(), Qt::CaseInsensitive)) << title.toStdString();
+      EXPECT_TRUE(title.contains(QString::fromUtf8(words).split(' ').first(), Qt::CaseInsensitive))
+          << title.toStdString();
   }
 }
 
@@ -235,7 +237,8 @@ TEST(SearchWorker, ACloseDuringASearchEndsTheProgramPromptly) {
   auto form = startedWindow(options);
   QSignalSpy closed(form.get(), &TForm1::closed);
   search(*form, "camera");
-  ASSERT_TRUE(waitUntil([&] { return sandbox->requests().back().header("X-EBAY-API-CALL-NAME") == "GetSearchResults"; }));
+  ASSERT_TRUE(
+      waitUntil([&] { return sandbox->requests().back().header("X-EBAY-API-CALL-NAME") == "GetSearchResults"; }));
   const auto started = std::chrono::steady_clock::now();
   form->close();
   form->waitForThreads();
@@ -262,7 +265,9 @@ TEST(SearchWorker, SearchNowPressedJustAfterAFailedCallIsNotLost) {
 // Calls a function when a widget becomes enabled.
 class OnEnabled : public QObject {
 public:
-  OnEnabled(QWidget* widget, std::function<void()> then) : then(std::move(then)) { widget->installEventFilter(this); }
+  OnEnabled(QWidget* widget, std::function<void()> then) : then(std::move(then)) {
+    widget->installEventFilter(this);
+  }
   bool eventFilter(QObject* watched, QEvent* event) override {
     if (event->type() == QEvent::EnabledChange && static_cast<QWidget*>(watched)->isEnabled()) then();
     return false;
@@ -331,8 +336,8 @@ TEST(SearchWorker, EveryListingTypeTimeWindowAndDescriptionChoice) {
           expected << QString::fromStdString(page[i]->itemId);
         }
         EXPECT_EQ(column(grid, 0), expected);
-        const bool flagSent = sandbox->requests().back().body.find("<SearchFlags>SearchInDescription</SearchFlags>") !=
-                              std::string::npos;
+        const bool flagSent = sandbox->requests().back().body.find(
+                                  "<SearchFlags>SearchInDescription</SearchFlags>") != std::string::npos;
         EXPECT_EQ(flagSent, description);
       }
 }

@@ -22,7 +22,8 @@ TEST(Soak, AThousandSearchesAlternatingAnswersAndFaults) {
   auto form = startedWindow();
   auto* box = control<QLineEdit>(*form, "Edit2");
   auto* searchNow = control<QPushButton>(*form, "Button4");
-  const Fault faults[] = {Fault::Http500, Fault::CloseMidAnswer, Fault::Garbage, Fault::EbayError, Fault::BadPrice};
+  const Fault faults[] = {Fault::Http500, Fault::CloseMidAnswer, Fault::Garbage, Fault::EbayError,
+                          Fault::BadPrice};
   Captured captured; // the bad price's message box
   long after100 = 0;
   int found = 0, failed = 0;

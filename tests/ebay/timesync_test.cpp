@@ -32,9 +32,9 @@ TEST(TimeSync, SetsEbaysClockAndPutsTheStatusBack) {
   EXPECT_FALSE(timeSynced);
   ASSERT_TRUE(waitUntil([&] { return timeSynced && !timeSyncRequested; }));
   EXPECT_EQ(ebayNow, encodeDateTime({2006, 5, 10, 14, 33, 45, 0}).value());
-  EXPECT_EQ(log.texts, (std::vector<std::string>{"There is 1 result - click an item and press the button ->",
-                                                 pleaseWait,
-                                                 "There is 1 result - click an item and press the button ->"}));
+  EXPECT_EQ(log.texts,
+            (std::vector<std::string>{"There is 1 result - click an item and press the button ->", pleaseWait,
+                                      "There is 1 result - click an item and press the button ->"}));
 }
 
 TEST(TimeSync, AnAnswerWithoutAReadableClockFailsAndClickingRetries) {
@@ -66,7 +66,11 @@ TEST(TimeSync, AnAnswerWithoutAReadableClockFailsAndClickingRetries) {
     EXPECT_FALSE(timeSyncFailed);
     EXPECT_TRUE(timeSyncRequested);
     ASSERT_TRUE(waitUntil([&] { return status(form) == pleaseWait || status(form) == "Welcome to Trovadex!"; }))
-        << [&] { std::string all; for (auto& t : log.texts) all += t + " | "; return all; }();
+        << [&] {
+             std::string all;
+             for (auto& t : log.texts) all += t + " | ";
+             return all;
+           }();
     // Taken up by the worker's next poll, not by the sequencer or a time-out (bound kept loose for CI).
     EXPECT_LT(std::chrono::steady_clock::now() - clicked, 1s);
     ASSERT_TRUE(waitUntil([&] { return status(form) == "Welcome to Trovadex!"; }));

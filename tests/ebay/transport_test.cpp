@@ -134,7 +134,8 @@ TEST(Transport, AnyStatusOtherThanSuccessFails) {
 
 TEST(Transport, AnAnswerPastTheCapEndsTheCall) {
   LoopbackSandbox loopback;
-  const double now = 25569.0 + std::chrono::duration<double>(std::chrono::system_clock::now().time_since_epoch()).count() / 86400;
+  const double now =
+      25569.0 + std::chrono::duration<double>(std::chrono::system_clock::now().time_since_epoch()).count() / 86400;
   const std::string body = searchRequest({"camera", 0, 2, false}, loopback.account.authToken, "US", now);
   TransportOptions options = LoopbackSandbox::quick();
   options.maxAnswerBytes = 20000; // a page of 61 items is several times that

@@ -1,9 +1,9 @@
 // The results grid: slot 1's rows under their titles, the count in the status line, the chosen row.
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTableWidget>
 #include <QTest>
-#include <QScrollBar>
 #include <gtest/gtest.h>
 
 #include "support/guitest.h"

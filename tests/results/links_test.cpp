@@ -47,8 +47,9 @@ TEST(Links, TheWholeItemAddressBecomesTheAffiliateLinksLocValue) {
   QTest::mouseClick(control<QPushButton>(*form, "btnView"), Qt::LeftButton);
   auto* grid = control<QTableWidget>(*form, "auctionList");
   QTest::mouseDClick(grid->viewport(), Qt::LeftButton, {}, grid->visualItemRect(grid->item(2, 1)).center());
-  const std::string expected = "https://aff.example/click?id=7&loc=http%3A%2F%2Fcgi.ebay.com%2Fws%2FeBayISAPI.dll%3F"
-                               "ViewItem%26item%3D110011443876%26rd%3D1";
+  const std::string expected =
+      "https://aff.example/click?id=7&loc=http%3A%2F%2Fcgi.ebay.com%2Fws%2FeBayISAPI.dll%3F"
+      "ViewItem%26item%3D110011443876%26rd%3D1";
   EXPECT_EQ(captured.opened, (std::vector<std::string>{expected, expected}));
   EXPECT_TRUE(captured.errors.empty());
 }
@@ -97,7 +98,8 @@ TEST(Links, AViewWithoutAChosenRowIsReported) {
 
 TEST(Links, TheFixedPagesOpenFromTheirControls) {
   SandboxForTests sandbox;
-  configureLinks(sandbox, "homeLinkUrl=https://home.example/\nproductPageUrl=http://maker.example/page.php?9999\n");
+  configureLinks(sandbox,
+                 "homeLinkUrl=https://home.example/\nproductPageUrl=http://maker.example/page.php?9999\n");
   Captured captured;
   auto form = startedWindow();
   form->AboutTrovadex1Click();

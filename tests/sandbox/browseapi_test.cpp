@@ -30,7 +30,8 @@ struct Browse {
     return httpsCall(request, LoopbackSandbox::quick());
   }
   std::string goodToken() {
-    const auto answer = readTokenAnswer(token(tokenHeaderLines(loopback.account.appId, loopback.account.certId)).body);
+    const auto answer =
+        readTokenAnswer(token(tokenHeaderLines(loopback.account.appId, loopback.account.certId)).body);
     return answer ? answer->accessToken : "";
   }
   TransportResult search(const std::string& query, std::vector<std::string> headerLines) {
@@ -66,7 +67,8 @@ std::set<QString> keysOf(const QJsonArray& items) {
 TEST(BrowseSandbox, HandsOutATokenForTheApplicationsKeysOnly) {
   Browse browse;
   browse.loopback.sandbox->setTokenLifetime(7200s);
-  const TransportResult good = browse.token(tokenHeaderLines(browse.loopback.account.appId, browse.loopback.account.certId));
+  const TransportResult good =
+      browse.token(tokenHeaderLines(browse.loopback.account.appId, browse.loopback.account.certId));
   ASSERT_TRUE(good.ok) << good.error;
   const QJsonObject answer = QJsonDocument::fromJson(QByteArray::fromStdString(good.body)).object();
   EXPECT_EQ(answer.value("expires_in").toInt(), 7200);
@@ -87,7 +89,10 @@ TEST(BrowseSandbox, HandsOutATokenForTheApplicationsKeysOnly) {
       {"no authorisation", browse.token({keys[0]}), 401, "invalid_client"},
       {"not a form", browse.token({"Content-Type:application/json", keys[1]}), 400, "invalid_request"},
       {"another grant", browse.token(keys, "grant_type=authorization_code&code=x"), 400, "unsupported_grant_type"},
-      {"a user's scope", browse.token(keys, "grant_type=client_credentials&scope=https%3A%2F%2Fapi.ebay.com%2Foauth%2Fapi_scope%2Fsell.inventory"),
+      {"a user's scope",
+       browse.token(
+           keys,
+           "grant_type=client_credentials&scope=https%3A%2F%2Fapi.ebay.com%2Foauth%2Fapi_scope%2Fsell.inventory"),
        400, "invalid_scope"},
       {"a GET", browse.token(keys, "", "GET"), 405, "invalid_request"},
   };
@@ -108,13 +113,19 @@ TEST(BrowseSandbox, SearchesOnlyWithAValidTokenAndMarketplace) {
   const std::tuple<const char*, std::string, std::vector<std::string>, long, const char*> refused[] = {
       {"no token", query, {"X-EBAY-C-MARKETPLACE-ID:EBAY_US"}, 401, "1001"},
       {"a made-up token", query, searchHeaderLines("v^1.1#i^1#madeup", "EBAY_US"), 401, "1001"},
-      {"the keys in place of a token", query, {tokenHeaderLines(browse.loopback.account.appId, browse.loopback.account.certId)[1]}, 401, "1001"},
+      {"the keys in place of a token",
+       query,
+       {tokenHeaderLines(browse.loopback.account.appId, browse.loopback.account.certId)[1]},
+       401,
+       "1001"},
       {"an unknown marketplace", query, searchHeaderLines(token, "EBAY_XX"), 400, "13002"},
       {"no words", "limit=5", searchHeaderLines(token, "EBAY_US"), 400, "12001"},
       {"a limit of 0", "q=camera&limit=0", searchHeaderLines(token, "EBAY_US"), 400, "12002"},
       {"a limit of 201", "q=camera&limit=201", searchHeaderLines(token, "EBAY_US"), 400, "12002"},
-      {"a broken range", "q=camera&filter=itemEndDate%3A%5B2026..%5D", searchHeaderLines(token, "EBAY_US"), 400, "12003"},
-      {"an unknown buying option", "q=camera&filter=buyingOptions%3A%7BSWAP%7D", searchHeaderLines(token, "EBAY_US"), 400, "12003"},
+      {"a broken range", "q=camera&filter=itemEndDate%3A%5B2026..%5D", searchHeaderLines(token, "EBAY_US"), 400,
+       "12003"},
+      {"an unknown buying option", "q=camera&filter=buyingOptions%3A%7BSWAP%7D",
+       searchHeaderLines(token, "EBAY_US"), 400, "12003"},
       {"an unknown order", "q=camera&sort=cheapest", searchHeaderLines(token, "EBAY_US"), 400, "12004"},
   };
   for (const auto& [name, q, lines, status, error] : refused) {
@@ -146,7 +157,8 @@ TEST(BrowseSandbox, AppliesTheWordsFiltersOrderAndLimit) {
     choices.words = "Camera";
     choices.listingType = listingType;
     choices.endingWindow = 1;
-    const std::string url = browseSearchUrl(browse.loopback.sandbox->browseEndpoint(), choices, "EBAY_GB", ebayNow);
+    const std::string url =
+        browseSearchUrl(browse.loopback.sandbox->browseEndpoint(), choices, "EBAY_GB", ebayNow);
     const QJsonObject answer = browse.items(url.substr(url.find('?') + 1), "EBAY_GB");
     const QJsonArray items = answer.value("itemSummaries").toArray();
     ASSERT_GT(items.size(), 0) << listingType;
@@ -193,7 +205,8 @@ TEST(BrowseSandbox, AppliesTheWordsFiltersOrderAndLimit) {
 TEST(BrowseSandbox, AnswersInTheShapeOfARealAnswer) {
   Browse browse;
   const QJsonObject recorded =
-      QJsonDocument::fromJson(QByteArray::fromStdString(fixture("BrowseItemSummarySearch_iphone_100_production_2023.json")))
+      QJsonDocument::fromJson(
+          QByteArray::fromStdString(fixture("BrowseItemSummarySearch_iphone_100_production_2023.json")))
           .object();
   ASSERT_FALSE(recorded.isEmpty());
   const QJsonObject answer = browse.items("q=e&limit=200");
@@ -203,12 +216,14 @@ TEST(BrowseSandbox, AnswersInTheShapeOfARealAnswer) {
   const std::set<QString> auctionFields = {"currentBidPrice", "bidCount", "itemEndDate"};
   const std::set<QString> real = keysOf(recorded.value("itemSummaries").toArray());
   const QJsonArray items = answer.value("itemSummaries").toArray();
-  for (const QString& key : keysOf(items)) EXPECT_TRUE(real.count(key) || auctionFields.count(key)) << key.toStdString();
+  for (const QString& key : keysOf(items))
+    EXPECT_TRUE(real.count(key) || auctionFields.count(key)) << key.toStdString();
   const QJsonObject first = recorded.value("itemSummaries").toArray().at(0).toObject();
   std::set<QString> currencies;
   for (const auto& value : items) {
     const QJsonObject item = value.toObject();
-    const QJsonObject price = item.contains("price") ? item.value("price").toObject() : item.value("currentBidPrice").toObject();
+    const QJsonObject price =
+        item.contains("price") ? item.value("price").toObject() : item.value("currentBidPrice").toObject();
     // Values and dates written as eBay writes them.
     EXPECT_TRUE(price.value("value").isString());
     EXPECT_EQ(price.value("value").toString().indexOf('.'), price.value("value").toString().size() - 3);
@@ -222,8 +237,10 @@ TEST(BrowseSandbox, AnswersInTheShapeOfARealAnswer) {
 
 TEST(BrowseSandbox, EveryAnswerCarriesItsClockInTheDateHeader) {
   Browse browse;
-  browse.loopback.sandbox->setClock(std::chrono::sys_days{std::chrono::year{2026} / 12 / 17} + 8h + 24min + 52s + 700ms);
-  const TransportResult token = browse.token(tokenHeaderLines(browse.loopback.account.appId, browse.loopback.account.certId));
+  browse.loopback.sandbox->setClock(std::chrono::sys_days{std::chrono::year{2026} / 12 / 17} + 8h + 24min + 52s +
+                                    700ms);
+  const TransportResult token =
+      browse.token(tokenHeaderLines(browse.loopback.account.appId, browse.loopback.account.certId));
   EXPECT_EQ(token.date, "Thu, 17 Dec 2026 08:24:52 GMT");
   EXPECT_EQ(browse.search("limit=1", {}).date, "Thu, 17 Dec 2026 08:24:52 GMT"); // a refusal too
 }

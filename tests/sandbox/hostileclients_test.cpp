@@ -6,9 +6,9 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
-#include <gtest/gtest.h>
 #include <atomic>
 #include <functional>
+#include <gtest/gtest.h>
 #include <thread>
 
 #include <QFileInfo>
@@ -45,12 +45,14 @@ std::string exchange(std::uint16_t port, const std::string& bytes) {
   SSL_set_fd(ssl, s);
   if (s >= 0 && SSL_connect(ssl) == 1) {
     for (std::size_t done = 0; done < bytes.size();) {
-      const int n = SSL_write(ssl, bytes.data() + done, static_cast<int>(std::min<std::size_t>(bytes.size() - done, 1 << 20)));
+      const int n = SSL_write(ssl, bytes.data() + done,
+                              static_cast<int>(std::min<std::size_t>(bytes.size() - done, 1 << 20)));
       if (n <= 0) break;
       done += static_cast<std::size_t>(n);
     }
     char buffer[4096];
-    for (int n; (n = SSL_read(ssl, buffer, sizeof buffer)) > 0;) answer.append(buffer, static_cast<std::size_t>(n));
+    for (int n; (n = SSL_read(ssl, buffer, sizeof buffer)) > 0;)
+      answer.append(buffer, static_cast<std::size_t>(n));
   }
   SSL_free(ssl);
   SSL_CTX_free(context);
@@ -129,7 +131,8 @@ TEST(HostileClients, AFloodOfConnectionsPassesOver) {
 // The CA file is put in place by renaming a new file: a symbolic link at its path is replaced, not followed.
 TEST(HostileClients, TheCaFileNeverFollowsALink) {
   QTemporaryDir folder;
-  const std::string victim = folder.filePath("victim").toStdString(), link = folder.filePath("ca.pem").toStdString();
+  const std::string victim = folder.filePath("victim").toStdString(),
+                    link = folder.filePath("ca.pem").toStdString();
   {
     std::FILE* f = std::fopen(victim.c_str(), "w");
     std::fputs("precious", f);

@@ -31,7 +31,8 @@ bool wellFormed(const std::string& xml) {
 }
 
 std::string searchBody(const std::string& token, const std::string& filters, const std::string& words = "camera") {
-  return "<?xml version=\"1.0\" encoding=\"utf-8\" ?><GetSearchResultsRequest xmlns=\"urn:ebay:apis:eBLBaseComponents\">"
+  return "<?xml version=\"1.0\" encoding=\"utf-8\" ?><GetSearchResultsRequest "
+         "xmlns=\"urn:ebay:apis:eBLBaseComponents\">"
          "<RequesterCredentials><eBayAuthToken>" +
          token + "</eBayAuthToken></RequesterCredentials><Query>" + words + "</Query>" + filters +
          "</GetSearchResultsRequest>";
@@ -116,22 +117,26 @@ TEST(Sandbox, OnePageInTheOrderAsked) {
   const auto answer = [&](const std::string& filters) {
     return loopback.call("GetSearchResults", searchBody(token, filters)).body;
   };
-  const std::string byEnd = answer("<Pagination><EntriesPerPage>5</EntriesPerPage></Pagination><Order>SortByEndDate</Order>");
+  const std::string byEnd =
+      answer("<Pagination><EntriesPerPage>5</EntriesPerPage></Pagination><Order>SortByEndDate</Order>");
   EXPECT_EQ(count(byEnd, "<Item>"), 5);
   EXPECT_EQ(element(byEnd, "ItemsPerPage"), "5");
   EXPECT_EQ(element(byEnd, "HasMoreItems"), "true");
   std::vector<std::string> ends;
   const std::regex endTime("<EndTime>([^<]*)</EndTime>");
-  for (std::sregex_iterator it(byEnd.begin(), byEnd.end(), endTime), last; it != last; ++it) ends.push_back((*it)[1]);
+  for (std::sregex_iterator it(byEnd.begin(), byEnd.end(), endTime), last; it != last; ++it)
+    ends.push_back((*it)[1]);
   EXPECT_TRUE(std::is_sorted(ends.begin(), ends.end()));
 
   for (const char* bad : {"0", "401", "many"}) {
-    const std::string refused = answer(std::string("<Pagination><EntriesPerPage>") + bad + "</EntriesPerPage></Pagination>");
+    const std::string refused =
+        answer(std::string("<Pagination><EntriesPerPage>") + bad + "</EntriesPerPage></Pagination>");
     EXPECT_EQ(element(refused, "Ack"), "Failure") << bad;
   }
   EXPECT_EQ(element(answer("<EndTimeFrom>2030-01-01T00:00:00.000Z</EndTimeFrom>"), "Ack"), "Failure");
   // An end-time window in the past finds nothing.
-  const std::string none = answer("<EndTimeFrom>2001-01-01T00:00:00.000Z</EndTimeFrom><EndTimeTo>2001-01-02T00:00:00.000Z</EndTimeTo>");
+  const std::string none =
+      answer("<EndTimeFrom>2001-01-01T00:00:00.000Z</EndTimeFrom><EndTimeTo>2001-01-02T00:00:00.000Z</EndTimeTo>");
   EXPECT_EQ(element(none, "Ack"), "Success");
   EXPECT_EQ(count(none, "<Item>"), 0);
   EXPECT_EQ(element(none, "TotalNumberOfEntries"), "0");
@@ -139,7 +144,8 @@ TEST(Sandbox, OnePageInTheOrderAsked) {
 
 TEST(Sandbox, AnswerFaults) {
   LoopbackSandbox loopback;
-  const std::string body = searchBody(loopback.account.authToken, "<Pagination><EntriesPerPage>6</EntriesPerPage></Pagination>");
+  const std::string body =
+      searchBody(loopback.account.authToken, "<Pagination><EntriesPerPage>6</EntriesPerPage></Pagination>");
   loopback.sandbox->setFault(Fault::ExtraItems, "GetSearchResults");
   EXPECT_GT(count(loopback.call("GetSearchResults", body).body, "<Item>"), 6);
   loopback.sandbox->setFault(Fault::BadPrice);
@@ -181,10 +187,13 @@ TEST(Sandbox, TakesAStandardClientsCallAsEbayDid) {
   LoopbackSandbox loopback;
   // What a widely used client sends: today's compatibility level, the keys in their own headers, no combined
   // certificate.
-  const std::vector<std::string> standard = {
-      "X-EBAY-API-COMPATIBILITY-LEVEL:967", "X-EBAY-API-DEV-NAME:" + loopback.account.devId,
-      "X-EBAY-API-APP-NAME:" + loopback.account.appId, "X-EBAY-API-CERT-NAME:" + loopback.account.certId,
-      "X-EBAY-API-CALL-NAME:GeteBayOfficialTime", "X-EBAY-API-SITEID:3", "Content-Type:text/xml"};
+  const std::vector<std::string> standard = {"X-EBAY-API-COMPATIBILITY-LEVEL:967",
+                                             "X-EBAY-API-DEV-NAME:" + loopback.account.devId,
+                                             "X-EBAY-API-APP-NAME:" + loopback.account.appId,
+                                             "X-EBAY-API-CERT-NAME:" + loopback.account.certId,
+                                             "X-EBAY-API-CALL-NAME:GeteBayOfficialTime",
+                                             "X-EBAY-API-SITEID:3",
+                                             "Content-Type:text/xml"};
   const auto send = [&](std::vector<std::string> headerLines) {
     HttpsRequest request;
     request.url = loopback.sandbox->endpoint();

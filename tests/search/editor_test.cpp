@@ -1,7 +1,7 @@
 // The search editor, driven as a user drives it: typing, choosing, pressing Enter and "Search Now".
+#include <QApplication>
 #include <QCheckBox>
 #include <QLineEdit>
-#include <QApplication>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSignalSpy>
@@ -23,7 +23,9 @@ struct Editor {
   QPushButton* hide = control<QPushButton>(form, "Button3");
 
   bool optionsEnabled() const { return listing->isEnabled() && ending->isEnabled() && description->isEnabled(); }
-  bool optionsDisabled() const { return !listing->isEnabled() && !ending->isEnabled() && !description->isEnabled(); }
+  bool optionsDisabled() const {
+    return !listing->isEnabled() && !ending->isEnabled() && !description->isEnabled();
+  }
   // The button's own click: QTest would take two quick clicks anywhere for a double-click.
   void choose(TRadioGroup* group, int item) { group->findChildren<QRadioButton*>().at(item)->click(); }
   void eraseAll() {
@@ -97,7 +99,8 @@ TEST(Editor, TheListingTypeSetsTheEndingCaptionAndTheSlot) {
   auto form = startedWindow();
   Editor editor{*form};
   QTest::keyClicks(editor.box, "lamp");
-  const std::pair<int, const char*> choices[] = {{2, "Started in last:"}, {0, "Ending in next:"}, {1, "Started in last:"}};
+  const std::pair<int, const char*> choices[] = {
+      {2, "Started in last:"}, {0, "Ending in next:"}, {1, "Started in last:"}};
   for (const auto& [item, caption] : choices) {
     editor.choose(editor.listing, item);
     EXPECT_EQ(editor.ending->title(), caption);

@@ -57,13 +57,15 @@ TEST(SeenItems, KeptInAFileAndAnythingElseIsNothingRemembered) {
   const QString path = folder.filePath("seen-items.json");
   EXPECT_EQ(loadSeenItems(path).searches(), 0u); // no file yet
   SeenItems seen;
-  for (int i = 0; i < 25; ++i) seen.completeRun({"w\"ords & " + std::to_string(i), i % 3, i % 3, i % 2 == 0}, numbered(i, i + 3));
+  for (int i = 0; i < 25; ++i)
+    seen.completeRun({"w\"ords & " + std::to_string(i), i % 3, i % 3, i % 2 == 0}, numbered(i, i + 3));
   ASSERT_TRUE(saveSeenItems(seen, path));
   SeenItems read = loadSeenItems(path);
   EXPECT_EQ(read.searches(), 20u);
   EXPECT_EQ(read.toJson(), seen.toJson());
   EXPECT_EQ(read.completeRun({"w\"ords & 24", 0, 0, true}, numbered(24, 28)), Items{"110027"});
-  EXPECT_TRUE(read.completeRun({"w\"ords & 4", 1, 1, true}, numbered(0, 1)).empty()) << "the 5th is one of the oldest";
+  EXPECT_TRUE(read.completeRun({"w\"ords & 4", 1, 1, true}, numbered(0, 1)).empty())
+      << "the 5th is one of the oldest";
 
   for (const char* damaged : {"", "{", "[]", "{\"version\": 2, \"searches\": []}", "{\"version\": 1}",
                               "{\"version\": 1, \"searches\": [{\"items\": []}]}", "\x1f\x8b\x08 not json"}) {

@@ -7,28 +7,28 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTableWidget>
-#include <QTest>
 #include <QTemporaryDir>
-#include <ostream>
-#include <stdexcept>
+#include <QTest>
 #include <chrono>
 #include <functional>
 #include <memory>
+#include <ostream>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
 #include "app/clickable.h"
 #include "app/errorreport.h"
+#include "app/globals.h"
+#include "app/main.h"
 #include "app/zibthread.h"
 #include "ebay/searchthread.h"
 #include "ebay/timethread.h"
-#include "app/main.h"
-#include "sandbox/sandbox.h"
-#include "support/sandboxfixture.h"
 #include "results/stringgrid.h"
+#include "sandbox/sandbox.h"
 #include "search/radiogroup.h"
 #include "search/slots.h"
-#include "app/globals.h"
+#include "support/sandboxfixture.h"
 
 // Readable failure messages for Qt's texts.
 inline void PrintTo(const QString& text, std::ostream* out) { *out << '"' << text.toStdString() << '"'; }
@@ -62,10 +62,13 @@ inline bool searchOver(TForm1& form) {
          control<QPushButton>(form, "Button3")->isEnabled();
 }
 
-inline void clickStatusLine(TForm1& form) { QTest::mouseClick(control<QLabel>(form, "lblStatus"), Qt::LeftButton); }
+inline void clickStatusLine(TForm1& form) {
+  QTest::mouseClick(control<QLabel>(form, "lblStatus"), Qt::LeftButton);
+}
 
 // Runs the event loop until the condition holds or the time is up; gives whether it held.
-inline bool waitUntil(const std::function<bool()>& condition, std::chrono::milliseconds timeout = std::chrono::seconds(10)) {
+inline bool waitUntil(const std::function<bool()>& condition,
+                      std::chrono::milliseconds timeout = std::chrono::seconds(10)) {
   return QTest::qWaitFor(condition, static_cast<int>(timeout.count()));
 }
 
@@ -149,17 +152,18 @@ inline std::unique_ptr<TForm1> startedWindow(TForm1::Options options = quickOpti
   auto form = std::make_unique<TForm1>(std::move(options));
   form->show();
   if (!waitUntil([&] { return status(*form) == "Welcome to Trovadex!"; }))
-    throw std::runtime_error(
-        "the window did not reach its welcome: \"" + status(*form).toStdString() + "\", requested " +
-        std::to_string(timeSyncRequested) + ", synced " + std::to_string(timeSynced) + ", failed " +
-        std::to_string(timeSyncFailed) + ", shutting down " + std::to_string(shuttingDown) + ", sequencer " +
-        std::to_string(form->Timer3.isActive()) + ", time worker running " +
-        std::to_string(form->timeThread && form->timeThread->isRunning()));
+    throw std::runtime_error("the window did not reach its welcome: \"" + status(*form).toStdString() +
+                             "\", requested " + std::to_string(timeSyncRequested) + ", synced " +
+                             std::to_string(timeSynced) + ", failed " + std::to_string(timeSyncFailed) +
+                             ", shutting down " + std::to_string(shuttingDown) + ", sequencer " +
+                             std::to_string(form->Timer3.isActive()) + ", time worker running " +
+                             std::to_string(form->timeThread && form->timeThread->isRunning()));
   return form;
 }
 
 // A row as the search run makes it.
-inline Tferg row(const std::string& id, const std::string& url = "http://cgi.ebay.com/ws/eBayISAPI.dll?ViewItem&item=1") {
+inline Tferg row(const std::string& id,
+                 const std::string& url = "http://cgi.ebay.com/ws/eBayISAPI.dll?ViewItem&item=1") {
   Tferg r;
   r.itemId = id;
   r.title = "Title of " + id;

@@ -24,12 +24,14 @@ struct LoopbackSandbox {
       : sandbox(std::make_unique<Sandbox>(account, caFile, 0, catalogueSize)) {}
 
   BrowseAccount browse(const std::string& marketplace = "EBAY_US") const {
-    return {sandbox->oauthEndpoint(), sandbox->browseEndpoint(), marketplace, account.appId, account.certId, caFile};
+    return {
+        sandbox->oauthEndpoint(), sandbox->browseEndpoint(), marketplace, account.appId, account.certId, caFile};
   }
   TradingAccount trading() const {
     return {sandbox->endpoint(), account.devId, account.appId, account.certId, "0", caFile};
   }
-  TransportResult call(const std::string& callName, const std::string& body, TransportOptions options = quick()) const {
+  TransportResult call(const std::string& callName, const std::string& body,
+                       TransportOptions options = quick()) const {
     return postTradingCall(trading(), callName, body, options);
   }
   TransportResult officialTime(TransportOptions options = quick()) const {
