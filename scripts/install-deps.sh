@@ -13,6 +13,7 @@ PACKAGES=(
   xvfb xauth fonts-dejavu-core fonts-dejavu-extra libx11-dev
   locales-all             # the decimal-comma locale the tests run the program under
   desktop-file-utils appstream lintian dpkg-dev   # the install and package checks
+  clang-format            # the formatting check
 )
 missing=()
 for p in "${PACKAGES[@]}"; do

@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
 # Installs what Trovadex needs, builds it and runs every test, headless:
+#   0. the formatting of every source file (clang-format, .clang-format);
 #   1. the whole suite (Debug);
 #   2. the whole suite under AddressSanitizer + UndefinedBehaviorSanitizer, leaks included;
 #   3. the threaded and window tests under ThreadSanitizer;
@@ -14,6 +15,10 @@ export QT_QPA_PLATFORM=offscreen
 jobs="$(nproc)"
 
 stage() { echo; echo "=== $*"; }
+
+stage "formatting"
+(cd "$here" && git ls-files '*.cpp' '*.h' | xargs clang-format --dry-run -Werror)
+echo "every source file is formatted"
 
 stage "tests"
 build="$("$here/scripts/build.sh" Debug | tail -n 1)"
