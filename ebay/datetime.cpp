@@ -1,5 +1,6 @@
 #include "ebay/datetime.h"
 
+#include <chrono>
 #include <cmath>
 #include <cstdio>
 
@@ -7,37 +8,10 @@ namespace {
 
 constexpr std::int64_t msPerDay = 86400000;
 
-// Days from 1970-01-01 to a civil date, and back (Howard Hinnant's algorithms).
-constexpr std::int64_t daysFromCivil(std::int64_t y, unsigned m, unsigned d) {
-  y -= m <= 2;
-  const std::int64_t era = (y >= 0 ? y : y - 399) / 400;
-  const unsigned yoe = static_cast<unsigned>(y - era * 400);
-  const unsigned doy = (153 * (m > 2 ? m - 3 : m + 9) + 2) / 5 + d - 1;
-  const unsigned doe = yoe * 365 + yoe / 4 - yoe / 100 + doy;
-  return era * 146097 + static_cast<std::int64_t>(doe) - 719468;
-}
+using namespace std::chrono;
 
-void civilFromDays(std::int64_t z, int& y, int& m, int& d) {
-  z += 719468;
-  const std::int64_t era = (z >= 0 ? z : z - 146096) / 146097;
-  const unsigned doe = static_cast<unsigned>(z - era * 146097);
-  const unsigned yoe = (doe - doe / 1460 + doe / 36524 - doe / 146096) / 365;
-  const unsigned doy = doe - (365 * yoe + yoe / 4 - yoe / 100);
-  const unsigned mp = (5 * doy + 2) / 153;
-  d = static_cast<int>(doy - (153 * mp + 2) / 5 + 1);
-  m = static_cast<int>(mp < 10 ? mp + 3 : mp - 9);
-  y = static_cast<int>(static_cast<std::int64_t>(yoe) + era * 400 + (m <= 2));
-}
-
-// A constant, so values made during static initialisation elsewhere are right too.
-constexpr std::int64_t epochDays = daysFromCivil(1899, 12, 30);
-
-bool isLeap(int y) { return (y % 4 == 0 && y % 100 != 0) || y % 400 == 0; }
-
-int daysInMonth(int y, int m) {
-  static constexpr int days[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
-  return m == 2 && isLeap(y) ? 29 : days[m - 1];
-}
+// Day 0 of the program's values. A constant, so values made during static initialisation elsewhere are right too.
+constexpr sys_days epoch = year{1899} / December / 30;
 
 // A field of digits only, read as a decimal number; empty when it holds anything else.
 std::optional<int> readDigits(std::string_view text, std::size_t from, std::size_t count) {
@@ -54,11 +28,13 @@ std::optional<int> readDigits(std::string_view text, std::size_t from, std::size
 } // namespace
 
 std::optional<double> encodeDateTime(const CalendarTime& t) {
-  if (t.year < 1 || t.year > 9999 || t.month < 1 || t.month > 12 || t.day < 1 ||
-      t.day > daysInMonth(t.year, t.month) || t.hour < 0 || t.hour > 23 || t.minute < 0 || t.minute > 59 ||
-      t.second < 0 || t.second > 59 || t.millisecond < 0 || t.millisecond > 999)
+  const year_month_day civil{year{t.year}, month{static_cast<unsigned>(t.month)},
+                             day{static_cast<unsigned>(t.day)}};
+  if (t.year < 1 || t.year > 9999 || t.month < 1 || t.month > 12 || t.day < 1 || !civil.ok() || t.hour < 0 ||
+      t.hour > 23 || t.minute < 0 || t.minute > 59 || t.second < 0 || t.second > 59 || t.millisecond < 0 ||
+      t.millisecond > 999)
     return std::nullopt;
-  const double date = static_cast<double>(daysFromCivil(t.year, t.month, t.day) - epochDays);
+  const double date = static_cast<double>((sys_days{civil} - epoch).count());
   const double time = (((t.hour * 60.0 + t.minute) * 60.0 + t.second) * 1000.0 + t.millisecond) / msPerDay;
   return date < 0 ? date - time : date + time;
 }
@@ -67,16 +43,18 @@ CalendarTime decodeDateTime(double value) {
   // Whole part: the day; fraction: its size is the time of day, whatever the sign.
   const std::int64_t total = std::llround(std::fabs(value) * msPerDay);
   const std::int64_t dayMagnitude = total / msPerDay;
-  std::int64_t msOfDay = total % msPerDay;
+  const std::int64_t msOfDay = total % msPerDay;
   const std::int64_t day = value < 0 ? -dayMagnitude : dayMagnitude;
   CalendarTime t;
-  civilFromDays(day + epochDays, t.year, t.month, t.day);
-  t.millisecond = static_cast<int>(msOfDay % 1000);
-  msOfDay /= 1000;
-  t.second = static_cast<int>(msOfDay % 60);
-  msOfDay /= 60;
-  t.minute = static_cast<int>(msOfDay % 60);
-  t.hour = static_cast<int>(msOfDay / 60);
+  const year_month_day civil{epoch + days{day}};
+  t.year = static_cast<int>(civil.year());
+  t.month = static_cast<int>(static_cast<unsigned>(civil.month()));
+  t.day = static_cast<int>(static_cast<unsigned>(civil.day()));
+  const hh_mm_ss<milliseconds> time{milliseconds{msOfDay}};
+  t.hour = static_cast<int>(time.hours().count());
+  t.minute = static_cast<int>(time.minutes().count());
+  t.second = static_cast<int>(time.seconds().count());
+  t.millisecond = static_cast<int>(time.subseconds().count());
   return t;
 }
 

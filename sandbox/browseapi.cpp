@@ -7,7 +7,6 @@
 #include <QString>
 #include <algorithm>
 #include <cstdio>
-#include <ctime>
 #include <random>
 #include <set>
 #include <sstream>
@@ -176,15 +175,19 @@ std::string formDecode(const std::string& text) {
 }
 
 std::string httpDate(SandboxTime time) {
+  using namespace std::chrono;
   static const char* const days[] = {"Sun", "Mon", "Tue", "Wed", "Thu", "Fri", "Sat"};
   static const char* const months[] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
                                        "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
-  const std::time_t seconds = std::chrono::system_clock::to_time_t(std::chrono::floor<std::chrono::seconds>(time));
-  std::tm parts{};
-  gmtime_r(&seconds, &parts);
+  const auto seconds = floor<std::chrono::seconds>(time);
+  const auto date = floor<std::chrono::days>(seconds);
+  const year_month_day civil{date};
+  const hh_mm_ss clock{seconds - date};
   char text[64];
-  std::snprintf(text, sizeof text, "%s, %02d %s %04d %02d:%02d:%02d GMT", days[parts.tm_wday], parts.tm_mday,
-                months[parts.tm_mon], parts.tm_year + 1900, parts.tm_hour, parts.tm_min, parts.tm_sec);
+  std::snprintf(text, sizeof text, "%s, %02u %s %04d %02d:%02d:%02d GMT", days[weekday{date}.c_encoding()],
+                static_cast<unsigned>(civil.day()), months[static_cast<unsigned>(civil.month()) - 1],
+                static_cast<int>(civil.year()), static_cast<int>(clock.hours().count()),
+                static_cast<int>(clock.minutes().count()), static_cast<int>(clock.seconds().count()));
   return text;
 }
 

@@ -233,3 +233,15 @@ TEST(Sandbox, TakesAStandardClientsCallAsEbayDid) {
     EXPECT_EQ(element(body, "ErrorCode"), "10007") << name;
   }
 }
+
+TEST(Sandbox, TimestampsAreReadAndWrittenAsEbayDoes) {
+  for (const char* text : {"2006-05-10T14:23:45.000Z", "2024-02-29T00:00:00.000Z", "1999-12-31T23:59:59.000Z"}) {
+    const auto read = readEbayTimestamp(text);
+    ASSERT_TRUE(read) << text;
+    EXPECT_EQ(ebayTimestamp(*read), text);
+  }
+  EXPECT_EQ(ebayTimestamp(*readEbayTimestamp("2006-05-10T14:23:45Z") + 7ms), "2006-05-10T14:23:45.007Z");
+  for (const char* notADate : {"2023-02-29T00:00:00.000Z", "2006-13-01T00:00:00.000Z", "2006-05-10 14:23:45",
+                               "2006-05-10T24:00:00.000Z", "yesterday", ""})
+    EXPECT_FALSE(readEbayTimestamp(notADate)) << notADate;
+}
