@@ -1,7 +1,7 @@
 #include "search/radiogroup.h"
 
+#include <QAbstractButton>
 #include <QRadioButton>
-#include <QSignalBlocker>
 #include <QVBoxLayout>
 #include <algorithm>
 
@@ -12,29 +12,26 @@ TRadioGroup::TRadioGroup(const QString& caption, const QStringList& items, QWidg
   layout->setSpacing(0);
   for (int i = 0; i < items.size(); ++i) {
     auto* button = new QRadioButton(items[i], this);
-    buttons.push_back(button);
+    group.addButton(button, i);
     layout->addWidget(button);
-    connect(button, &QRadioButton::clicked, this, [this, i] { setItemIndex(i); });
   }
+  // A button becomes checked only when the choice changes: a click on the chosen one, or choosing it again,
+  // toggles nothing.
+  connect(&group, &QButtonGroup::idToggled, this, [this](int, bool checked) {
+    if (checked) Q_EMIT clicked();
+  });
 }
 
 void TRadioGroup::setItemIndex(int requested) {
-  if (buttons.empty()) return;
-  const int chosen = std::clamp(requested, 0, count() - 1);
-  {
-    // Exclusive radio buttons uncheck each other; we keep the index ourselves.
-    const QSignalBlocker blocker(this);
-    buttons[static_cast<std::size_t>(chosen)]->setChecked(true);
-  }
-  if (chosen == index) return;
-  index = chosen;
-  Q_EMIT clicked();
+  if (count() == 0) return;
+  group.button(std::clamp(requested, 0, count() - 1))->setChecked(true);
 }
 
 QString TRadioGroup::itemCaption(int item) const {
-  return item >= 0 && item < count() ? buttons[static_cast<std::size_t>(item)]->text() : QString();
+  const QAbstractButton* button = group.button(item);
+  return button ? button->text() : QString();
 }
 
 void TRadioGroup::setItemCaption(int item, const QString& caption) {
-  if (item >= 0 && item < count()) buttons[static_cast<std::size_t>(item)]->setText(caption);
+  if (QAbstractButton* button = group.button(item)) button->setText(caption);
 }

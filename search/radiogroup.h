@@ -1,9 +1,7 @@
 #pragma once
+#include <QButtonGroup>
 #include <QGroupBox>
 #include <QStringList>
-#include <vector>
-
-class QRadioButton;
 
 // A captioned group of choices with one chosen item. Choosing an item, by the user or by the program,
 // emits clicked() only when the chosen item really changes.
@@ -12,10 +10,10 @@ class TRadioGroup : public QGroupBox {
 public:
   TRadioGroup(const QString& caption, const QStringList& items, QWidget* parent);
 
-  int itemIndex() const { return index; }
+  int itemIndex() const { return group.checkedId(); }
   // Clamps to the items: asking for item 5 of three chooses item 2.
   void setItemIndex(int requested);
-  int count() const { return static_cast<int>(buttons.size()); }
+  int count() const { return static_cast<int>(group.buttons().size()); }
   QString itemCaption(int item) const;
   void setItemCaption(int item, const QString& caption);
 
@@ -23,6 +21,5 @@ Q_SIGNALS:
   void clicked();
 
 private:
-  std::vector<QRadioButton*> buttons;
-  int index = -1;
+  QButtonGroup group; // exclusive: the checked button is the chosen item, its id the index
 };
