@@ -283,17 +283,17 @@ void HttpsServer::acceptLoop() {
       std::this_thread::sleep_for(std::chrono::milliseconds(20));
       continue;
     }
+    // At the limit, new connections wait in the system's queue until one of ours ends (the handshake deadline
+    // ends a silent one): a flood costs the sandbox nothing that lasts, and a good client behind it is served.
+    if (reapConnections(false) >= maxConnections) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+      continue;
+    }
     pollfd p{listener, POLLIN, 0};
     if (::poll(&p, 1, 50) <= 0) continue;
     const int client = ::accept4(listener, nullptr, nullptr, SOCK_CLOEXEC | SOCK_NONBLOCK);
     if (client < 0) continue;
-    reapConnections(false);
     std::lock_guard lock(connectionsLock);
-    // Past the limit a connection is closed at once: a flood costs the sandbox nothing that lasts.
-    if (connections.size() >= maxConnections) {
-      ::close(client);
-      continue;
-    }
     auto done = std::make_shared<std::atomic<bool>>(false);
     try {
       connections.push_back({std::thread([this, client, done] {
@@ -311,16 +311,19 @@ void HttpsServer::acceptLoop() {
   }
 }
 
-void HttpsServer::reapConnections(bool all) {
+std::size_t HttpsServer::reapConnections(bool all) {
   std::vector<Connection> finished;
+  std::size_t open = 0;
   {
     std::lock_guard lock(connectionsLock);
     auto middle = std::partition(connections.begin(), connections.end(),
                                  [all](const Connection& c) { return !all && !*c.done; });
     std::move(middle, connections.end(), std::back_inserter(finished));
     connections.erase(middle, connections.end());
+    open = connections.size();
   }
   for (auto& c : finished) c.thread.join();
+  return open;
 }
 
 void HttpsServer::serve(int socket) {

@@ -41,7 +41,7 @@ struct HttpReply {
 
 class HttpsServer {
 public:
-  // What one client may cost: beyond these a request is refused (400, 413) or a connection closed at once.
+  // What one client may cost: beyond these a request is refused (400, 413), or a connection waits its turn.
   static constexpr std::size_t maxHeaderBytes = 64 * 1024;
   static constexpr std::size_t maxBodyBytes = 1024 * 1024;
   static constexpr std::size_t maxConnections = 64;
@@ -68,7 +68,8 @@ private:
   void serve(int socket);
   bool openListener();
   void closeListener();
-  void reapConnections(bool all);
+  // Joins the connections that have ended (all of them with `all`) and says how many are still open.
+  std::size_t reapConnections(bool all);
 
   Handler handler;
   std::shared_ptr<struct ssl_ctx_st> context;

@@ -117,14 +117,23 @@ TEST(HostileClients, AStalledHandshakeHoldsNothingUp) {
   ::close(s);
 }
 
+// More silent connections than the sandbox serves at once: a good call made while they stand waits its turn
+// instead of being turned away, and is answered once they have gone.
 TEST(HostileClients, AFloodOfConnectionsPassesOver) {
   LoopbackSandbox loopback(10);
   std::vector<int> flood;
-  for (int i = 0; i < 150; ++i)
+  // Beyond the limit the rest wait in the system's queue (64 deep), so all of these connect at once.
+  for (std::size_t i = 0; i < HttpsServer::maxConnections + 40; ++i)
     if (const int s = connectTo(loopback.sandbox->port()); s >= 0) flood.push_back(s);
-  EXPECT_GT(flood.size(), HttpsServer::maxConnections);
-  // While the flood stands, a good call may have to wait its turn; once it has gone, it is answered at once.
+  ASSERT_GT(flood.size(), HttpsServer::maxConnections);
+  TransportOptions patient = LoopbackSandbox::quick();
+  patient.connectTimeout = std::chrono::seconds(10);
+  TransportResult waited;
+  std::thread goodCall([&] { waited = loopback.officialTime(patient); });
+  std::this_thread::sleep_for(300ms);
   for (const int s : flood) ::close(s);
+  goodCall.join();
+  EXPECT_TRUE(waited.ok) << waited.error;
   stillServesAndStops(loopback);
 }
 
