@@ -8,6 +8,7 @@
 
 #include "ebay/datetime.h"
 #include "ebay/searchrequest.h"
+#include "ebay/tagtext.h"
 
 std::vector<TSearchResults> searchResults;
 
@@ -121,10 +122,7 @@ public:
   }
 
   std::string_view field(std::string_view item, const FieldPositions& at, Field f) const {
-    const std::size_t start = at[2 * f], end = at[2 * f + 1];
-    if (start == npos || end == npos) return {};
-    const std::size_t from = start + texts[2 * f].size();
-    return end > from ? item.substr(from, end - from) : std::string_view();
+    return textBetween(item, at[2 * f], texts[2 * f].size(), at[2 * f + 1]);
   }
 
 private:
