@@ -92,6 +92,7 @@ TForm1::TForm1(Options o)
       ebayClock(options.elapsed ? options.elapsed : ElapsedClock(sinceBoot)) {
   // Every eBay call in flight ends promptly once the close is under way.
   transport.cancel = &closing;
+  if (!options.ebayCall) options.ebayCall = httpsCall;
   folder = options.programFolder.isEmpty() ? programFilesFolder(QCoreApplication::applicationDirPath())
                                            : options.programFolder;
   setObjectName("Form1");
@@ -359,9 +360,13 @@ void TForm1::FormCreate() {
     browse = std::make_unique<BrowseClient>(BrowseAccount{config.oauthEndpoint, config.browseEndpoint,
                                                           config.marketplace, config.appId, config.certId,
                                                           config.caFile},
-                                            transport, options.elapsed);
+                                            transport, options.elapsed, options.ebayCall);
   closing = false;
-  dataFolder = (QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) + "/Halvern/").toStdString();
+  dataFolder =
+      ((options.dataFolder.isEmpty() ? QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation)
+                                     : options.dataFolder) +
+       "/Halvern/")
+          .toStdString();
   QDir().mkdir(QString::fromStdString(dataFolder)); // one level; a failure is of no consequence
   seenFile = QString::fromStdString(dataFolder) + "seen-items.json";
   seen = loadSeenItems(seenFile);

@@ -47,6 +47,8 @@ public:
     EnvironmentLookup environment;                  // empty: the process's environment
     std::function<void()> beforeCreatingTimeThread; // a test makes the time worker's creation fail
     TransportOptions transport;                     // the time-outs of every eBay call
+    HttpsCaller ebayCall;                           // empty: every eBay call over HTTPS (httpsCall)
+    QString dataFolder;                             // empty: the desktop's data folder
     std::optional<bool> trayAvailable;              // empty: ask the desktop
     ElapsedClock elapsed;                           // empty: this machine's clock, sleep included
   };

@@ -22,8 +22,9 @@ BrowseOutcome expiredAtOnce() {
 
 } // namespace
 
-BrowseClient::BrowseClient(BrowseAccount a, TransportOptions o, ElapsedClock e)
-    : account(std::move(a)), options(o), elapsed(e ? std::move(e) : ElapsedClock(sinceBoot)) {}
+BrowseClient::BrowseClient(BrowseAccount a, TransportOptions o, ElapsedClock e, HttpsCaller c)
+    : account(std::move(a)), options(o), elapsed(e ? std::move(e) : ElapsedClock(sinceBoot)),
+      call(c ? std::move(c) : HttpsCaller(httpsCall)) {}
 
 BrowseOutcome BrowseClient::renewToken() {
   HttpsRequest request;
@@ -31,7 +32,7 @@ BrowseOutcome BrowseClient::renewToken() {
   request.headerLines = tokenHeaderLines(account.appId, account.certId);
   request.body = tokenRequestBody();
   request.caFile = account.caFile;
-  const TransportResult result = httpsCall(request, options);
+  const TransportResult result = call(request, options);
   BrowseOutcome outcome;
   outcome.status = result.status;
   if (!result.ok) {
@@ -68,7 +69,7 @@ BrowseOutcome BrowseClient::searchWith(const std::string& url, const std::string
   request.url = url;
   request.headerLines = searchHeaderLines(accessToken, account.marketplace);
   request.caFile = account.caFile;
-  TransportResult result = httpsCall(request, options);
+  TransportResult result = call(request, options);
   BrowseOutcome outcome;
   outcome.status = result.status;
   if (result.ok) {

@@ -35,7 +35,9 @@ struct BrowseOutcome {
 
 class BrowseClient {
 public:
-  BrowseClient(BrowseAccount account, TransportOptions options, ElapsedClock elapsed = sinceBoot);
+  // call: how the calls are made, httpsCall when empty.
+  BrowseClient(BrowseAccount account, TransportOptions options, ElapsedClock elapsed = sinceBoot,
+               HttpsCaller call = httpsCall);
 
   // Asks for a new token, which replaces the kept one, and reads eBay's time from the answer.
   BrowseOutcome renewToken();
@@ -53,6 +55,7 @@ private:
   BrowseAccount account;
   TransportOptions options;
   ElapsedClock elapsed;
+  HttpsCaller call;
   mutable std::mutex lock;
   std::string token;                   // never logged, shown or written
   std::chrono::nanoseconds renewAt{0}; // on the elapsed clock

@@ -108,15 +108,19 @@ std::vector<std::string> tradingHeaderLines(const TradingAccount& a, const std::
   };
 }
 
-TransportResult postTradingCall(const TradingAccount& account, const std::string& callName,
-                                const std::string& body, const TransportOptions& options) {
+HttpsRequest tradingRequest(const TradingAccount& account, const std::string& callName, const std::string& body) {
   HttpsRequest request;
   request.url = account.endpoint;
   request.headerLines = tradingHeaderLines(account, callName);
   request.headerLines.push_back("Content-Type:text/xml");
   request.body = body;
   request.caFile = account.caFile;
-  return httpsCall(request, options);
+  return request;
+}
+
+TransportResult postTradingCall(const TradingAccount& account, const std::string& callName,
+                                const std::string& body, const TransportOptions& options) {
+  return httpsCall(tradingRequest(account, callName, body), options);
 }
 
 TransportResult httpsCall(const HttpsRequest& request, const TransportOptions& options) {

@@ -3,6 +3,7 @@
 // other request of eBay's REST APIs.
 #include <atomic>
 #include <chrono>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -49,10 +50,14 @@ struct HttpsRequest {
 // One request over HTTPS only, no retry, no redirect; anything but a 2xx answer is a failure.
 TransportResult httpsCall(const HttpsRequest& request, const TransportOptions& options = {});
 
+// How the program's eBay calls are made: httpsCall, unless a test answers them itself.
+using HttpsCaller = std::function<TransportResult(const HttpsRequest&, const TransportOptions&)>;
+
 // The seven header lines, in eBay's order, without a blank after the colon.
 std::vector<std::string> tradingHeaderLines(const TradingAccount& account, const std::string& callName);
 
-// One Trading API call: httpsCall with the account's header lines and an XML body.
+// One Trading API call: a POST of an XML body with the account's header lines.
+HttpsRequest tradingRequest(const TradingAccount& account, const std::string& callName, const std::string& body);
 TransportResult postTradingCall(const TradingAccount& account, const std::string& callName,
                                 const std::string& body, const TransportOptions& options = {});
 

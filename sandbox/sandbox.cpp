@@ -75,9 +75,14 @@ Sandbox::Sandbox(SandboxAccount a, const std::string& caFile, std::uint16_t port
       certificates, [this](const HttpRequest& r) { return answer(r); }, port);
 }
 
-Sandbox::~Sandbox() { server->stop(); }
+Sandbox::Sandbox(SandboxAccount a, std::size_t catalogueSize)
+    : account(std::move(a)), items(Catalogue::generate(catalogueSize)) {}
 
-std::uint16_t Sandbox::port() const { return server->port(); }
+Sandbox::~Sandbox() {
+  if (server) server->stop();
+}
+
+std::uint16_t Sandbox::port() const { return server ? server->port() : 0; }
 
 std::string Sandbox::endpoint() const { return "https://127.0.0.1:" + std::to_string(port()) + "/ws/api.dll"; }
 
@@ -110,7 +115,7 @@ void Sandbox::setFault(Fault f, const std::string& callName) {
     refuse = fault == Fault::Refuse;
   }
   // Refusing is the connection's business: it holds for every call.
-  server->setRefusing(refuse);
+  if (server) server->setRefusing(refuse);
 }
 
 void Sandbox::setSlowPace(std::chrono::milliseconds interval, std::size_t bytes) {

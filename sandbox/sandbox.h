@@ -48,9 +48,15 @@ public:
   // Listens at once on 127.0.0.1 (port 0: the system chooses) and writes its CA certificate to caFile.
   Sandbox(SandboxAccount account, const std::string& caFile, std::uint16_t port = 0,
           std::size_t catalogueSize = 3000);
+  // No server and no certificate: the sandbox answers only through answer(), in the caller's thread. The
+  // faults of the connection (refused, hanging, slow or cut answers) need the server.
+  Sandbox(SandboxAccount account, std::size_t catalogueSize);
   ~Sandbox();
 
-  std::uint16_t port() const;
+  // What the sandbox answers a request with; the server asks it for every request it reads.
+  HttpReply answer(const HttpRequest& request);
+
+  std::uint16_t port() const;   // 0 without a server
   std::string endpoint() const; // https://127.0.0.1:PORT/ws/api.dll
   std::string oauthEndpoint() const;
   std::string browseEndpoint() const;
@@ -75,8 +81,6 @@ public:
   void clearRequests();
 
 private:
-  HttpReply answer(const HttpRequest& request);
-
   SandboxAccount account;
   Catalogue items;
   mutable std::mutex lock;

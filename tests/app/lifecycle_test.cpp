@@ -31,7 +31,7 @@ TEST(Lifecycle, StartsLockedAndReachesWelcomeWithOneSearchWorker) {
   SandboxForTests sandbox;
   resetSharedState();
   Captured captured;
-  TForm1 form(quickOptions());
+  TForm1 form(sandbox.options());
   EXPECT_FALSE(form.Edit2->isEnabled());
   EXPECT_FALSE(form.CheckBox1->isEnabled());
   EXPECT_FALSE(form.cbxPop->isEnabled());
@@ -73,7 +73,7 @@ TEST(Lifecycle, CloseBeforeEbaysTimeEndsWithoutASearchWorker) {
   SandboxForTests sandbox;
   resetSharedState();
   sandbox->setFault(Fault::Hang);
-  TForm1 form(quickOptions());
+  TForm1 form(sandbox.options());
   QSignalSpy closed(&form, &TForm1::closed);
   form.show();
   ASSERT_TRUE(waitUntil([&] { return status(form) == "Please wait - synchronising time with eBay........"; }));
@@ -93,7 +93,7 @@ TEST(Lifecycle, CloseBeforeEbaysTimeEndsWithoutASearchWorker) {
 TEST(Lifecycle, MenuExitClosesWithinAboutASecond) {
   SandboxForTests sandbox;
   resetSharedState();
-  TForm1 form(quickOptions());
+  TForm1 form(sandbox.options());
   QSignalSpy closed(&form, &TForm1::closed);
   form.show();
   ASSERT_TRUE(waitUntil([&] { return welcomed(form); }));
@@ -115,7 +115,7 @@ TEST(Lifecycle, FailureCreatingTheTimeWorkerIsReportedAndTheWindowClosesItself) 
   Captured captured;
   TForm1::Options options = quickOptions();
   options.beforeCreatingTimeThread = [] { throw std::runtime_error("no threads left"); };
-  TForm1 form(options);
+  TForm1 form(sandbox.options(options));
   ASSERT_EQ(captured.errors.size(), 1u);
   EXPECT_EQ(captured.errors[0], "There has been an error while starting(std::runtime_error-creating time thread), "
                                 "please email support@halvern.example");
@@ -136,7 +136,7 @@ TEST(Lifecycle, MissingPictureIsNamedAndNothingAfterItIsCreated) {
   QTemporaryDir empty;
   TForm1::Options options = quickOptions();
   options.programFolder = empty.path() + "/";
-  TForm1 form(options);
+  TForm1 form(sandbox.options(options));
   ASSERT_EQ(captured.errors.size(), 1u);
   EXPECT_NE(captured.errors[0].find("smallzib.bmp"), std::string::npos) << captured.errors[0];
   EXPECT_TRUE(shuttingDown);
@@ -161,7 +161,7 @@ TEST_P(FailedStart, EveryControlIsLockedAndClickingThemAllEndsInTheClose) {
     options.programFolder = empty.path() + "/";
   else
     options.beforeCreatingTimeThread = [] { throw std::runtime_error("no threads left"); };
-  TForm1 form(options);
+  TForm1 form(sandbox.options(options));
   ASSERT_EQ(captured.errors.size(), 1u);
   QSignalSpy closed(&form, &TForm1::closed);
   form.show();
@@ -188,7 +188,7 @@ INSTANTIATE_TEST_SUITE_P(BothWays, FailedStart, testing::Values("missing picture
 TEST(Lifecycle, CloseDuringASearchKeepsTheClosingText) {
   SandboxForTests sandbox;
   sandbox->setFault(Fault::Hang, "GetSearchResults");
-  auto form = startedWindow();
+  auto form = startedWindow(sandbox.options());
   StatusLog log(*form);
   control<QLineEdit>(*form, "Edit2")->setText("lamp");
   control<QPushButton>(*form, "Button4")->click();
@@ -202,7 +202,7 @@ TEST(Lifecycle, CloseDuringASearchKeepsTheClosingText) {
 TEST(Lifecycle, HideAndRestoreRunTheShowHandlerWithoutEffect) {
   SandboxForTests sandbox;
   resetSharedState();
-  TForm1 form(quickOptions());
+  TForm1 form(sandbox.options());
   form.show();
   ASSERT_TRUE(waitUntil([&] { return welcomed(form); }));
   TzibThread* mascot = form.zibThread.get();
@@ -225,7 +225,7 @@ TEST(Lifecycle, TheTokenNeverShowsInAnyOutput) {
   file.write(QByteArray("[ebay]\nauthToken=") + QByteArray::fromStdString(sandbox.account.authToken) + "\n");
   file.close();
   file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadOther);
-  qputenv("TROVADEX_CONFIG", config.toUtf8());
+  sandbox.settings["TROVADEX_CONFIG"] = config.toStdString();
 
   Captured captured;
   QTemporaryFile errors;
@@ -235,7 +235,7 @@ TEST(Lifecycle, TheTokenNeverShowsInAnyOutput) {
   dup2(errors.handle(), 2);
   std::vector<std::string> statuses;
   {
-    TForm1 form(quickOptions());
+    TForm1 form(sandbox.options());
     StatusLog log(form);
     form.show();
     EXPECT_TRUE(waitUntil([&] { return status(form) == "Welcome to Trovadex!"; }));
@@ -270,7 +270,10 @@ TEST(Lifecycle, TheTokenNeverShowsInAnyOutput) {
 // The account is read once; then nothing the program starts, the browser first, inherits the secrets.
 TEST(Lifecycle, TheSecretsLeaveTheEnvironmentOnceRead) {
   SandboxForTests sandbox;
-  auto form = startedWindow();
+  for (const auto& [name, value] : sandbox.settings) qputenv(name.c_str(), QByteArray::fromStdString(value));
+  TForm1::Options options = sandbox.options();
+  options.environment = {}; // the process's own
+  auto form = startedWindow(options);
   EXPECT_FALSE(qEnvironmentVariableIsSet("TROVADEX_AUTH_TOKEN"));
   EXPECT_FALSE(qEnvironmentVariableIsSet("TROVADEX_CERT_ID"));
   EXPECT_TRUE(qEnvironmentVariableIsSet("TROVADEX_APP_ID")); // not a secret: eBay shows it in every link
@@ -285,10 +288,11 @@ TEST(Lifecycle, TheSecretsLeaveTheEnvironmentOnceRead) {
 // setting to mend; nothing is sent.
 TEST(Lifecycle, AnEndpointThatIsNotHttpsIsRefusedAtStart) {
   SandboxForTests sandbox;
-  qputenv("TROVADEX_API_ENDPOINT", "http://127.0.0.1:" + QByteArray::number(sandbox->port()) + "/ws/api.dll");
+  sandbox.settings["TROVADEX_API_ENDPOINT"] =
+      "http://127.0.0.1:" + std::to_string(sandbox->port()) + "/ws/api.dll";
   resetSharedState();
   Captured captured;
-  TForm1 form(quickOptions());
+  TForm1 form(sandbox.options());
   ASSERT_EQ(captured.errors.size(), 1u);
   EXPECT_NE(captured.errors[0].find("TROVADEX_API_ENDPOINT"), std::string::npos) << captured.errors[0];
   EXPECT_EQ(captured.errors[0].find(sandbox.account.authToken.substr(0, 20)), std::string::npos);

@@ -34,9 +34,9 @@ int flipsDuring(const TForm1& form, std::chrono::milliseconds time) {
 } // namespace
 
 TEST(Mascot, FlapsWhileASearchIsRequestedAndStopsAfter) {
-  SandboxForTests sandbox;
+  SandboxForTests sandbox{Road::InProcess};
   sandbox->setFault(Fault::Hang, "GetSearchResults");
-  auto form = startedWindow();
+  auto form = startedWindow(sandbox.options());
   runFor(300ms); // the pulses of the wait for eBay's time are used up
   EXPECT_EQ(flipsDuring(*form, 400ms), 0);
   control<QLineEdit>(*form, "Edit2")->setText("lamp");
@@ -48,8 +48,8 @@ TEST(Mascot, FlapsWhileASearchIsRequestedAndStopsAfter) {
 }
 
 TEST(Mascot, FlapsAfterExitUntilTheCloseBeginsAndNeverAfter) {
-  SandboxForTests sandbox;
-  auto form = startedWindow();
+  SandboxForTests sandbox{Road::InProcess};
+  auto form = startedWindow(sandbox.options());
   form->tmrShutdown.start(); // a whole second until the close, whatever the timer's phase was
   form->Exit1Click();
   EXPECT_GE(flipsUntil(
@@ -60,8 +60,8 @@ TEST(Mascot, FlapsAfterExitUntilTheCloseBeginsAndNeverAfter) {
 }
 
 TEST(Mascot, OneThreadForTheProgramsLife) {
-  SandboxForTests sandbox;
-  auto form = startedWindow();
+  SandboxForTests sandbox{Road::InProcess};
+  auto form = startedWindow(sandbox.options());
   EXPECT_TRUE(zibThreadStarted);
   ASSERT_TRUE(form->zibThread);
   EXPECT_TRUE(form->zibThread->isRunning());
@@ -73,8 +73,8 @@ TEST(Mascot, OneThreadForTheProgramsLife) {
 // The window, its taskbar entry and the tray show Zib as the desktop's menu does: every size the icon theme
 // has, on a transparent ground.
 TEST(Mascot, IsTheProgramsIcon) {
-  SandboxForTests sandbox;
-  auto form = startedWindow();
+  SandboxForTests sandbox{Road::InProcess};
+  auto form = startedWindow(sandbox.options());
   const QIcon icon = form->windowIcon();
   for (int size : {16, 32, 48, 64, 128, 256})
     EXPECT_TRUE(icon.availableSizes().contains(QSize(size, size))) << size;

@@ -26,8 +26,8 @@ struct Countdown {
 } // namespace
 
 TEST(Scheduler, CheckingTheBoxShowsTheFullIntervalAndTicksCountDown) {
-  SandboxForTests sandbox;
-  auto form = startedWindow();
+  SandboxForTests sandbox{Road::InProcess};
+  auto form = startedWindow(sandbox.options());
   Countdown countdown{*form};
   EXPECT_FALSE(countdown.every->isEnabled());
   EXPECT_EQ(countdown.text(), "");
@@ -54,10 +54,10 @@ TEST(Scheduler, CheckingTheBoxShowsTheFullIntervalAndTicksCountDown) {
 }
 
 TEST(Scheduler, TheTickThatReachesZeroRestartsTheCountdownAndSearches) {
-  SandboxForTests sandbox;
+  SandboxForTests sandbox{Road::InProcess};
   sandbox->setFault(Fault::Slow, "GetSearchResults"); // the search takes a moment, steadily
   sandbox->setSlowPace(20ms, 4096);
-  auto form = startedWindow();
+  auto form = startedWindow(sandbox.options());
   Countdown countdown{*form};
   countdown.automatic->click();
   control<QLineEdit>(*form, "Edit2")->setText("camera");
@@ -82,8 +82,8 @@ TEST(Scheduler, TheTickThatReachesZeroRestartsTheCountdownAndSearches) {
 }
 
 TEST(Scheduler, NoSearchWithoutWordsOrEbaysTimeButTheCountdownRestarts) {
-  SandboxForTests sandbox;
-  auto form = startedWindow();
+  SandboxForTests sandbox{Road::InProcess};
+  auto form = startedWindow(sandbox.options());
   Countdown countdown{*form};
   countdown.automatic->click();
   secondsToNextSearch = 1;
@@ -99,10 +99,10 @@ TEST(Scheduler, NoSearchWithoutWordsOrEbaysTimeButTheCountdownRestarts) {
 }
 
 TEST(Scheduler, APressWhileASearchRunsAsksForNoSecondSearch) {
-  SandboxForTests sandbox;
+  SandboxForTests sandbox{Road::InProcess};
   sandbox->setFault(Fault::Slow, "GetSearchResults");
   sandbox->setSlowPace(20ms, 4096);
-  auto form = startedWindow();
+  auto form = startedWindow(sandbox.options());
   Countdown countdown{*form};
   countdown.automatic->click();
   control<QLineEdit>(*form, "Edit2")->setText("camera");
@@ -119,11 +119,11 @@ TEST(Scheduler, APressWhileASearchRunsAsksForNoSecondSearch) {
 // eBay's clock goes on by this machine's time since the synchronisation, sleep included: a tick after eight
 // hours of suspend (ticks lost) finds it eight hours on, not one second.
 TEST(Scheduler, TheClockFollowsTheTimeGoneAndIsFetchedAgainEveryTenMinutes) {
-  SandboxForTests sandbox;
+  SandboxForTests sandbox{Road::InProcess};
   std::atomic<long long> machineSeconds{1000};
   TForm1::Options options = quickOptions();
   options.elapsed = [&] { return std::chrono::nanoseconds(std::chrono::seconds(machineSeconds.load())); };
-  auto form = startedWindow(options);
+  auto form = startedWindow(sandbox.options(options));
   EXPECT_EQ(form->Timer6.interval(), 600000);
   EXPECT_TRUE(form->Timer6.isActive());
   EXPECT_EQ(form->Timer2.interval(), 1000);
@@ -154,8 +154,8 @@ TEST(Scheduler, TheClockFollowsTheTimeGoneAndIsFetchedAgainEveryTenMinutes) {
 }
 
 TEST(Scheduler, AHiddenWindowWatchesAndComesBackOnceItemsArrive) {
-  SandboxForTests sandbox;
-  auto form = startedWindow();
+  SandboxForTests sandbox{Road::InProcess};
+  auto form = startedWindow(sandbox.options());
   Countdown countdown{*form};
   const auto hidden = [&] { return form->isMinimized() || !form->isVisible(); };
   control<QLineEdit>(*form, "Edit2")->setText("no-such-thing-anywhere");

@@ -42,11 +42,11 @@ std::pair<int, int> lightnessRange(QWidget* widget) {
 } // namespace
 
 TEST(Theme, UnderADarkThemeTheTextsStayDarkOnLightGround) {
-  SandboxForTests sandbox;
+  SandboxForTests sandbox{Road::InProcess};
   const QPalette desktop = QApplication::palette();
   QApplication::setPalette(darkPalette());
   {
-    auto form = startedWindow();
+    auto form = startedWindow(sandbox.options());
     auto* box = control<QLineEdit>(*form, "Edit2");
     box->setText("sony");
     for (const char* name : {"Label1", "lblStatus", "cbxDescription", "CheckBox1", "Label14"}) {

@@ -16,16 +16,16 @@
 namespace {
 bool hidden(const TForm1& form) { return form.isMinimized() || !form.isVisible(); }
 
-std::unique_ptr<TForm1> windowWithATray() {
+std::unique_ptr<TForm1> windowWithATray(const SandboxForTests& sandbox) {
   TForm1::Options options = quickOptions();
   options.trayAvailable = true;
-  return startedWindow(options);
+  return startedWindow(sandbox.options(options));
 }
 } // namespace
 
 TEST(Tray, HideThenALeftClickBringsTheWindowBack) {
-  SandboxForTests sandbox;
-  auto form = startedWindow();
+  SandboxForTests sandbox{Road::InProcess};
+  auto form = startedWindow(sandbox.options());
   ASSERT_FALSE(QSystemTrayIcon::isSystemTrayAvailable());
   QTest::mouseClick(control<QPushButton>(*form, "Button3"), Qt::LeftButton);
   EXPECT_TRUE(popUpArmed);
@@ -43,8 +43,8 @@ TEST(Tray, HideThenALeftClickBringsTheWindowBack) {
 }
 
 TEST(Tray, HidingAndRestoringAgainStartsNothingTwice) {
-  SandboxForTests sandbox;
-  auto form = startedWindow();
+  SandboxForTests sandbox{Road::InProcess};
+  auto form = startedWindow(sandbox.options());
   const QThread* mascot = form->zibThread.get();
   const QThread* worker = form->searchThread.get();
   for (int i = 0; i < 4; ++i) {
@@ -60,8 +60,8 @@ TEST(Tray, HidingAndRestoringAgainStartsNothingTwice) {
 }
 
 TEST(Tray, AWorkerBringsTheWindowBackThroughTheWindowsThread) {
-  SandboxForTests sandbox;
-  auto form = startedWindow();
+  SandboxForTests sandbox{Road::InProcess};
+  auto form = startedWindow(sandbox.options());
   form->Button4Click();
   std::atomic<bool> done{false};
   std::thread worker([&] {
@@ -75,9 +75,9 @@ TEST(Tray, AWorkerBringsTheWindowBackThroughTheWindowsThread) {
 }
 
 TEST(Tray, TheHideButtonIsGreyWhileASearchIsRequested) {
-  SandboxForTests sandbox;
+  SandboxForTests sandbox{Road::InProcess};
   sandbox->setFault(Fault::Hang, "GetSearchResults");
-  auto form = startedWindow();
+  auto form = startedWindow(sandbox.options());
   auto* hideButton = control<QPushButton>(*form, "Button3");
   control<QLineEdit>(*form, "Edit2")->setText("lamp");
   control<QPushButton>(*form, "Button4")->click();
@@ -87,8 +87,8 @@ TEST(Tray, TheHideButtonIsGreyWhileASearchIsRequested) {
 }
 
 TEST(Tray, WithATrayTheIconStandsInForTheHiddenWindow) {
-  SandboxForTests sandbox;
-  auto form = windowWithATray();
+  SandboxForTests sandbox{Road::InProcess};
+  auto form = windowWithATray(sandbox);
   EXPECT_FALSE(form->tray->iconShown());
   form->Button4Click();
   EXPECT_TRUE(form->tray->iconShown());
@@ -109,8 +109,8 @@ TEST(Tray, WithATrayTheIconStandsInForTheHiddenWindow) {
 // the tray's tip tells what was found.
 TEST(Tray, PopUpWhenItemsFoundDecidesWhetherTheWindowComesBack) {
   for (const bool popUp : {false, true}) {
-    SandboxForTests sandbox;
-    auto form = windowWithATray();
+    SandboxForTests sandbox{Road::InProcess};
+    auto form = windowWithATray(sandbox);
     control<QLineEdit>(*form, "Edit2")->setText("camera");
     control<QCheckBox>(*form, "cbxPop")->setChecked(popUp);
     form->Button4Click();
@@ -129,8 +129,8 @@ TEST(Tray, PopUpWhenItemsFoundDecidesWhetherTheWindowComesBack) {
 }
 
 TEST(Tray, NothingBringsTheWindowBackOnceTheCloseHasBegun) {
-  SandboxForTests sandbox;
-  auto form = windowWithATray();
+  SandboxForTests sandbox{Road::InProcess};
+  auto form = windowWithATray(sandbox);
   searchList->slot(1).results = {row("1")};
   form->Button4Click();
   form->close(); // from the taskbar's menu, say, while a search is under way
@@ -142,8 +142,8 @@ TEST(Tray, NothingBringsTheWindowBackOnceTheCloseHasBegun) {
 // Without a tray the window is only minimised; brought back from the taskbar it is no longer hidden, and a search
 // that finds items must not snatch the focus.
 TEST(Tray, AMinimisedWindowRestoredByTheUserIsNoLongerHidden) {
-  SandboxForTests sandbox;
-  auto form = startedWindow();
+  SandboxForTests sandbox{Road::InProcess};
+  auto form = startedWindow(sandbox.options());
   form->Button4Click();
   ASSERT_TRUE(form->isMinimized());
   ASSERT_TRUE(popUpArmed);

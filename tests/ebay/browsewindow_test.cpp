@@ -24,7 +24,7 @@ const char* const searchFailed = "Could not connect to eBay, please try again";
 const char* const callLimit = "eBay's call limit is reached, please try again later";
 
 struct BrowseSandbox : SandboxForTests {
-  BrowseSandbox() : SandboxForTests(3000, "browse") {}
+  explicit BrowseSandbox(Road road = Road::Tls) : SandboxForTests(road, 3000, "browse") {}
 };
 
 const CatalogueItem& item(Sandbox& sandbox, const QString& id) {
@@ -39,7 +39,7 @@ TEST(BrowseWindow, TheRoadOfOneSearch) {
   BrowseSandbox sandbox;
   const SandboxTime now = std::chrono::sys_days{std::chrono::year{2026} / 12 / 17} + 9h;
   sandbox->setClock(now);
-  auto form = startedWindow();
+  auto form = startedWindow(sandbox.options());
   // eBay's time came with the token.
   EXPECT_NEAR(ebayNow, *parseebaytime("2026-12-17T09:00:00.000Z"), 5 * oneSecond);
   EXPECT_EQ(sandbox.callsReceived("token"), 1);
@@ -95,7 +95,7 @@ TEST(BrowseWindow, TheRoadOfOneSearch) {
 
 TEST(BrowseWindow, ListingTypesAndTheSearchInDescriptions) {
   BrowseSandbox sandbox;
-  auto form = startedWindow();
+  auto form = startedWindow(sandbox.options());
   auto* grid = control<QTableWidget>(*form, "auctionList");
   // The search in descriptions is the Browse API's own filter: the box stays usable.
   control<QLineEdit>(*form, "Edit2")->setText("watch");
@@ -130,7 +130,7 @@ TEST(BrowseWindow, TheTokenRefusedAtStartSaysSoAndAClickRetries) {
     BrowseSandbox sandbox;
     resetSharedState();
     sandbox->setFault(c.fault, "token");
-    TForm1 form(quickOptions());
+    TForm1 form(sandbox.options());
     form.show();
     ASSERT_TRUE(waitUntil([&] { return status(form) == c.text; }, 5s)) << status(form).toStdString();
     EXPECT_TRUE(timeSyncFailed);
@@ -147,7 +147,7 @@ TEST(BrowseWindow, TheTokenRefusedAtStartSaysSoAndAClickRetries) {
 TEST(BrowseWindow, EachFailureOfASearchHasItsWordsAndKeepsTheRows) {
   BrowseSandbox sandbox;
   Captured captured;
-  auto form = startedWindow();
+  auto form = startedWindow(sandbox.options());
   search(*form, "camera");
   ASSERT_TRUE(waitUntil([&] { return searchOver(*form); }));
   const std::vector<Tferg> before = searchList->slot(1).results;
@@ -191,7 +191,7 @@ TEST(BrowseWindow, EachFailureOfASearchHasItsWordsAndKeepsTheRows) {
 TEST(BrowseWindow, ItemsWithMissingFieldsOrABadPriceEndInAnOrderlyWay) {
   BrowseSandbox sandbox;
   Captured captured;
-  auto form = startedWindow();
+  auto form = startedWindow(sandbox.options());
   auto* grid = control<QTableWidget>(*form, "auctionList");
   sandbox->setFault(Fault::MissingElements, "search");
   search(*form, "camera");
@@ -221,7 +221,7 @@ TEST(BrowseWindow, ItemsWithMissingFieldsOrABadPriceEndInAnOrderlyWay) {
 TEST(BrowseWindow, PricesAreRightInADecimalCommaLocale) {
   BrowseSandbox sandbox;
   const NumericLocale german(decimalCommaLocale);
-  auto form = startedWindow();
+  auto form = startedWindow(sandbox.options());
   auto* grid = control<QTableWidget>(*form, "auctionList");
   for (int listing : {0, 1}) {
     control<QLineEdit>(*form, "Edit2")->setText("e");

@@ -35,7 +35,7 @@ QStringList expectedIds(Sandbox& sandbox, const std::string& words, const std::s
 TEST(SearchWorker, TheRoadOfOneSearch) {
   SandboxForTests sandbox;
   sandbox->setClock(std::chrono::sys_days{std::chrono::year{2026} / 12 / 1} + 9h);
-  auto form = startedWindow();
+  auto form = startedWindow(sandbox.options());
   StatusLog log(*form);
   auto* grid = control<QTableWidget>(*form, "auctionList");
   search(*form, "camera");
@@ -59,7 +59,7 @@ TEST(SearchWorker, TheRoadOfOneSearch) {
 TEST(SearchWorker, PricesAndTimesAreRightInADecimalCommaLocale) {
   SandboxForTests sandbox;
   const NumericLocale german(decimalCommaLocale);
-  auto form = startedWindow();
+  auto form = startedWindow(sandbox.options());
   auto* grid = control<QTableWidget>(*form, "auctionList");
   search(*form, "camera");
   ASSERT_TRUE(waitUntil([&] { return searchOver(*form); }));
@@ -82,7 +82,7 @@ TEST(SearchWorker, PricesAndTimesAreRightInADecimalCommaLocale) {
 
 TEST(SearchWorker, EachListingTypeShowsWhatTheCatalogueHolds) {
   SandboxForTests sandbox;
-  auto form = startedWindow();
+  auto form = startedWindow(sandbox.options());
   auto* grid = control<QTableWidget>(*form, "auctionList");
   struct Case {
     int listing;
@@ -104,7 +104,7 @@ TEST(SearchWorker, EachListingTypeShowsWhatTheCatalogueHolds) {
 
 TEST(SearchWorker, WordsWithMarkupAndAccentsGoOutEscapedAndMatch) {
   SandboxForTests sandbox;
-  auto form = startedWindow();
+  auto form = startedWindow(sandbox.options());
   auto* grid = control<QTableWidget>(*form, "auctionList");
   const std::pair<const char*, const char*> cases[] = {
       {"camera & case", "<Query>camera &amp; case</Query>"},
@@ -127,7 +127,7 @@ TEST(SearchWorker, WordsWithMarkupAndAccentsGoOutEscapedAndMatch) {
 
 TEST(SearchWorker, AFailedCallKeepsTheRowsAndSaysSo) {
   SandboxForTests sandbox;
-  auto form = startedWindow();
+  auto form = startedWindow(sandbox.options());
   search(*form, "camera");
   ASSERT_TRUE(waitUntil([&] { return searchOver(*form); }));
   const std::vector<Tferg> before = searchList->slot(1).results;
@@ -148,7 +148,7 @@ TEST(SearchWorker, AFailedCallKeepsTheRowsAndSaysSo) {
 TEST(SearchWorker, AnswersWithoutItemsOrWithBrokenItemsEndInAnOrderlyWay) {
   SandboxForTests sandbox;
   Captured captured;
-  auto form = startedWindow();
+  auto form = startedWindow(sandbox.options());
   auto* grid = control<QTableWidget>(*form, "auctionList");
   // The search does not read the answer's own timestamp.
   for (Fault fault : {Fault::BadTimestamp, Fault::MissingTimestamp}) {
@@ -184,7 +184,7 @@ TEST(SearchWorker, AnswersWithoutItemsOrWithBrokenItemsEndInAnOrderlyWay) {
 
 TEST(SearchWorker, AnEmptyBoxDrawsThePreviousRowsAgainWithoutAsking) {
   SandboxForTests sandbox;
-  auto form = startedWindow();
+  auto form = startedWindow(sandbox.options());
   searchList->slot(1).results = {row("41"), row("42")};
   sandbox->clearRequests();
   searchRequested = true; // as the countdown may leave it with the box emptied meanwhile
@@ -195,7 +195,7 @@ TEST(SearchWorker, AnEmptyBoxDrawsThePreviousRowsAgainWithoutAsking) {
 
 TEST(SearchWorker, AHiddenWindowComesBackOnceWhenItemsAreFound) {
   SandboxForTests sandbox;
-  auto form = startedWindow();
+  auto form = startedWindow(sandbox.options());
   const auto hidden = [&] { return form->isMinimized() || !form->isVisible(); };
   form->Button4Click();
   search(*form, "no-such-thing-anywhere");
@@ -219,7 +219,7 @@ TEST(SearchWorker, AHiddenWindowComesBackOnceWhenItemsAreFound) {
 
 TEST(SearchWorker, NoPopUpWhileTheClockHasFailed) {
   SandboxForTests sandbox;
-  auto form = startedWindow();
+  auto form = startedWindow(sandbox.options());
   form->Button4Click();
   timeSyncFailed = true;
   search(*form, "camera");
@@ -234,7 +234,7 @@ TEST(SearchWorker, ACloseDuringASearchEndsTheProgramPromptly) {
   sandbox->setFault(Fault::Hang, "GetSearchResults");
   TForm1::Options options = quickOptions();
   options.transport.idleTimeout = 16s; // the real one: the close must not wait for it
-  auto form = startedWindow(options);
+  auto form = startedWindow(sandbox.options(options));
   QSignalSpy closed(form.get(), &TForm1::closed);
   search(*form, "camera");
   ASSERT_TRUE(
@@ -249,7 +249,7 @@ TEST(SearchWorker, ACloseDuringASearchEndsTheProgramPromptly) {
 
 TEST(SearchWorker, SearchNowPressedJustAfterAFailedCallIsNotLost) {
   SandboxForTests sandbox;
-  auto form = startedWindow();
+  auto form = startedWindow(sandbox.options());
   sandbox->setFault(Fault::Http500);
   // The press lands right after the failure is shown, while the worker is still finishing its pass.
   QObject::connect(form.get(), &TForm1::statusChanged, form.get(), [&](const QString& text) {
@@ -279,7 +279,7 @@ private:
 
 TEST(SearchWorker, SearchNowPressedAsARunEndsIsAbsorbedWithoutGreyingTheHideButton) {
   SandboxForTests sandbox;
-  auto form = startedWindow();
+  auto form = startedWindow(sandbox.options());
   auto* hideButton = control<QPushButton>(*form, "Button3");
   bool pressed = false;
   // The run ends by enabling the hide button; the press comes right after, before the worker is done.
@@ -300,7 +300,7 @@ TEST(SearchWorker, EveryListingTypeTimeWindowAndDescriptionChoice) {
   SandboxForTests sandbox;
   const SandboxTime now = std::chrono::sys_days{std::chrono::year{2026} / 12 / 1} + 9h;
   sandbox->setClock(now);
-  auto form = startedWindow();
+  auto form = startedWindow(sandbox.options());
   form->Timer2.stop(); // eBay's clock stands still, so the windows' edges are exact
   auto* grid = control<QTableWidget>(*form, "auctionList");
   const std::chrono::seconds windows[] = {1h, 24h - 1s, std::chrono::hours(24 * 300)}; // whole seconds, as sent
@@ -344,7 +344,7 @@ TEST(SearchWorker, EveryListingTypeTimeWindowAndDescriptionChoice) {
 
 TEST(SearchWorker, ACloseWhileIdleEndsPromptly) {
   SandboxForTests sandbox;
-  auto form = startedWindow();
+  auto form = startedWindow(sandbox.options());
   const auto started = std::chrono::steady_clock::now();
   form->close();
   form->waitForThreads();

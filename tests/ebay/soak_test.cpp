@@ -19,7 +19,7 @@ long residentKiB() {
 
 TEST(Soak, AThousandSearchesAlternatingAnswersAndFaults) {
   SandboxForTests sandbox;
-  auto form = startedWindow();
+  auto form = startedWindow(sandbox.options());
   auto* box = control<QLineEdit>(*form, "Edit2");
   auto* searchNow = control<QPushButton>(*form, "Button4");
   const Fault faults[] = {Fault::Http500, Fault::CloseMidAnswer, Fault::Garbage, Fault::EbayError,

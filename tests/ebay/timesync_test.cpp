@@ -20,7 +20,7 @@ const char* const pleaseWait = "Please wait - synchronising time with eBay......
 TEST(TimeSync, SetsEbaysClockAndPutsTheStatusBack) {
   SandboxForTests sandbox;
   sandbox->setClock(std::chrono::sys_days{std::chrono::year{2006} / 5 / 10} + 14h + 23min + 45s + 123ms);
-  auto form = startedWindow();
+  auto form = startedWindow(sandbox.options());
   EXPECT_EQ(ebayNow, encodeDateTime({2006, 5, 10, 14, 23, 45, 0}).value());
   EXPECT_TRUE(form->Timer2.isActive());
 
@@ -44,7 +44,7 @@ TEST(TimeSync, AnAnswerWithoutAReadableClockFailsAndClickingRetries) {
     SandboxForTests sandbox;
     resetSharedState();
     sandbox->setFault(fault);
-    TForm1 form(quickOptions());
+    TForm1 form(sandbox.options());
     StatusLog log(form);
     form.show();
     ASSERT_TRUE(waitUntil([&] { return status(form) == couldNotConnect; }, 5s));
@@ -82,7 +82,7 @@ TEST(TimeSync, AnAnswerWithoutAReadableClockFailsAndClickingRetries) {
 
 TEST(TimeSync, AClickDoesNothingWithoutAFailureOrWhileShuttingDown) {
   SandboxForTests sandbox;
-  auto form = startedWindow();
+  auto form = startedWindow(sandbox.options());
   clickStatusLine(*form);
   EXPECT_FALSE(timeSyncRequested);
   EXPECT_FALSE(form->Timer3.isActive());
@@ -95,7 +95,7 @@ TEST(TimeSync, AClickDoesNothingWithoutAFailureOrWhileShuttingDown) {
 
 TEST(TimeSync, FailuresBelongToTheWorkThatMadeTheCall) {
   SandboxForTests sandbox;
-  auto form = startedWindow();
+  auto form = startedWindow(sandbox.options());
   // The clock call hangs while a search fails: the search is told, the clock is not marked failed.
   sandbox->setFault(Fault::Hang, "GeteBayOfficialTime");
   sandbox->setFault(Fault::Http500, "GetSearchResults");
@@ -118,7 +118,7 @@ TEST(TimeSync, FailuresBelongToTheWorkThatMadeTheCall) {
 
 TEST(TimeSync, AFailedCallOfNoWorkInProgressChangesNothing) {
   SandboxForTests sandbox;
-  auto form = startedWindow();
+  auto form = startedWindow(sandbox.options());
   sandbox->setFault(Fault::Http503);
   form->setStatusText("Untouched");
   std::string answer = "not yet";
@@ -137,7 +137,7 @@ TEST(TimeSync, AFailedCallOfNoWorkInProgressChangesNothing) {
 
 TEST(TimeSync, ANewSynchronisationAskedForAsOneEndsIsNotLost) {
   SandboxForTests sandbox;
-  auto form = startedWindow();
+  auto form = startedWindow(sandbox.options());
   runFor(300ms);
   const auto clockCalls = [&] { return sandbox.callsReceived("GeteBayOfficialTime"); };
   const int before = clockCalls();

@@ -50,8 +50,8 @@ const QPoint titlesAt(40, 8); // the middle of "Item Number", at the top of the 
 } // namespace
 
 TEST(Grid, NoneOneAndFiftyItems) {
-  SandboxForTests sandbox;
-  auto form = startedWindow();
+  SandboxForTests sandbox{Road::InProcess};
+  auto form = startedWindow(sandbox.options());
   auto* grid = control<QTableWidget>(*form, "auctionList");
   auto* view = control<QPushButton>(*form, "btnView");
   struct Case {
@@ -88,8 +88,8 @@ TEST(Grid, NoneOneAndFiftyItems) {
 }
 
 TEST(Grid, TheTimeColumnFollowsTheListingType) {
-  SandboxForTests sandbox;
-  auto form = startedWindow();
+  SandboxForTests sandbox{Road::InProcess};
+  auto form = startedWindow(sandbox.options());
   auto* grid = control<QTableWidget>(*form, "auctionList");
   const std::pair<std::uint8_t, const char*> cases[] = {{0, "Ends in"}, {1, "Started"}, {2, "Started"}};
   for (const auto& [type, title] : cases) {
@@ -99,8 +99,8 @@ TEST(Grid, TheTimeColumnFollowsTheListingType) {
 }
 
 TEST(Grid, ARefillWithFewerItemsLeavesNothingOfTheLongerList) {
-  SandboxForTests sandbox;
-  auto form = startedWindow();
+  SandboxForTests sandbox{Road::InProcess};
+  auto form = startedWindow(sandbox.options());
   auto* grid = control<QTableWidget>(*form, "auctionList");
   fill(*form, 50);
   Tferg empty = row("");
@@ -115,8 +115,8 @@ TEST(Grid, ARefillWithFewerItemsLeavesNothingOfTheLongerList) {
 }
 
 TEST(Grid, TheChosenRowSurvivesRefills) {
-  SandboxForTests sandbox;
-  auto form = startedWindow();
+  SandboxForTests sandbox{Road::InProcess};
+  auto form = startedWindow(sandbox.options());
   auto* grid = control<QTableWidget>(*form, "auctionList");
   EXPECT_EQ(selectedRow, -1);
   fill(*form, 5);
@@ -131,8 +131,8 @@ TEST(Grid, TheChosenRowSurvivesRefills) {
 }
 
 TEST(Grid, LooksAndBehavesAsAList) {
-  SandboxForTests sandbox;
-  auto form = startedWindow();
+  SandboxForTests sandbox{Road::InProcess};
+  auto form = startedWindow(sandbox.options());
   auto* grid = control<QTableWidget>(*form, "auctionList");
   EXPECT_EQ(grid->geometry(), QRect(4, 304, 605, 161));
   EXPECT_EQ(grid->columnCount(), 8);
@@ -148,9 +148,9 @@ TEST(Grid, LooksAndBehavesAsAList) {
 }
 
 TEST(Grid, TheTitlesStayAtTheTopAndAreNoItem) {
-  SandboxForTests sandbox;
+  SandboxForTests sandbox{Road::InProcess};
   Captured captured;
-  auto form = startedWindow();
+  auto form = startedWindow(sandbox.options());
   auto* grid = control<QTableWidget>(*form, "auctionList");
   fill(*form, 50);
   EXPECT_EQ(seenAt(grid, titlesAt), "Item Number");
@@ -180,9 +180,9 @@ TEST(Grid, TheTitlesStayAtTheTopAndAreNoItem) {
 }
 
 TEST(Grid, APressOnAnyCellOfARowChoosesThatRow) {
-  SandboxForTests sandbox;
+  SandboxForTests sandbox{Road::InProcess};
   Captured captured;
-  auto form = startedWindow();
+  auto form = startedWindow(sandbox.options());
   auto* grid = control<QTableWidget>(*form, "auctionList");
   fill(*form, 5);
   clickRow(grid, 3);

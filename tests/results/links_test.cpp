@@ -22,7 +22,7 @@ void configureLinks(SandboxForTests& sandbox, const std::string& lines) {
   file.write(QByteArray::fromStdString("[links]\n" + lines));
   file.close();
   file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
-  qputenv("TROVADEX_CONFIG", path.toUtf8());
+  sandbox.settings["TROVADEX_CONFIG"] = path.toStdString();
 }
 
 void chooseRow(TForm1& form, int row) {
@@ -38,10 +38,10 @@ void showItems(TForm1& form, std::vector<Tferg> rows) {
 } // namespace
 
 TEST(Links, TheWholeItemAddressBecomesTheAffiliateLinksLocValue) {
-  SandboxForTests sandbox;
+  SandboxForTests sandbox{Road::InProcess};
   configureLinks(sandbox, "itemLinkPrefix=https://aff.example/click?id=7&loc=\n");
   Captured captured;
-  auto form = startedWindow();
+  auto form = startedWindow(sandbox.options());
   showItems(*form, {row("1"), row("2", itemUrl)});
   chooseRow(*form, 2);
   QTest::mouseClick(control<QPushButton>(*form, "btnView"), Qt::LeftButton);
@@ -55,9 +55,9 @@ TEST(Links, TheWholeItemAddressBecomesTheAffiliateLinksLocValue) {
 }
 
 TEST(Links, WithoutPrefixOnlyWebAddressesOpenAsGiven) {
-  SandboxForTests sandbox;
+  SandboxForTests sandbox{Road::InProcess};
   Captured captured;
-  auto form = startedWindow();
+  auto form = startedWindow(sandbox.options());
   showItems(*form, {row("1", itemUrl), row("2", ""), row("3", "file:///etc/passwd"), row("4", "/usr/bin/xterm")});
   for (int r = 1; r <= 4; ++r) {
     chooseRow(*form, r);
@@ -68,9 +68,9 @@ TEST(Links, WithoutPrefixOnlyWebAddressesOpenAsGiven) {
 }
 
 TEST(Links, NothingOpensBeforeEbaysTimeOrWithoutItems) {
-  SandboxForTests sandbox;
+  SandboxForTests sandbox{Road::InProcess};
   Captured captured;
-  auto form = startedWindow();
+  auto form = startedWindow(sandbox.options());
   form->auctionListDblClick(); // no items yet
   showItems(*form, {row("1", itemUrl)});
   chooseRow(*form, 1);
@@ -81,9 +81,9 @@ TEST(Links, NothingOpensBeforeEbaysTimeOrWithoutItems) {
 }
 
 TEST(Links, AViewWithoutAChosenRowIsReported) {
-  SandboxForTests sandbox;
+  SandboxForTests sandbox{Road::InProcess};
   Captured captured;
-  auto form = startedWindow();
+  auto form = startedWindow(sandbox.options());
   showItems(*form, {row("1", itemUrl), row("2", itemUrl), row("3", itemUrl)});
   control<QPushButton>(*form, "btnView")->click();
   // A row left over from a longer list names no item either.
@@ -97,11 +97,11 @@ TEST(Links, AViewWithoutAChosenRowIsReported) {
 }
 
 TEST(Links, TheFixedPagesOpenFromTheirControls) {
-  SandboxForTests sandbox;
+  SandboxForTests sandbox{Road::InProcess};
   configureLinks(sandbox,
                  "homeLinkUrl=https://home.example/\nproductPageUrl=http://maker.example/page.php?9999\n");
   Captured captured;
-  auto form = startedWindow();
+  auto form = startedWindow(sandbox.options());
   form->AboutTrovadex1Click();
   for (const char* name : {"Label2", "Label14", "Image4", "Image5", "Image3"})
     QTest::mouseClick(control<QWidget>(*form, name), Qt::LeftButton);
@@ -112,8 +112,8 @@ TEST(Links, TheFixedPagesOpenFromTheirControls) {
 }
 
 TEST(Links, TheAboutPanelShowsAndHides) {
-  SandboxForTests sandbox;
-  auto form = startedWindow();
+  SandboxForTests sandbox{Road::InProcess};
+  auto form = startedWindow(sandbox.options());
   auto* panel = control<QFrame>(*form, "aboutpanel");
   EXPECT_FALSE(panel->isVisible());
   auto* about = control<QAction>(*form, "AboutTrovadex1");

@@ -38,8 +38,8 @@ struct Editor {
 } // namespace
 
 TEST(Editor, TypingEnablesTheOptionsAndDeletingDisablesThemButNotTheBox) {
-  SandboxForTests sandbox;
-  auto form = startedWindow();
+  SandboxForTests sandbox{Road::InProcess};
+  auto form = startedWindow(sandbox.options());
   Editor editor{*form};
   EXPECT_TRUE(editor.optionsDisabled());
   QTest::keyClicks(editor.box, "lamp");
@@ -52,8 +52,8 @@ TEST(Editor, TypingEnablesTheOptionsAndDeletingDisablesThemButNotTheBox) {
 }
 
 TEST(Editor, EmptyingTheBoxResetsTheWholeSearch) {
-  SandboxForTests sandbox;
-  auto form = startedWindow();
+  SandboxForTests sandbox{Road::InProcess};
+  auto form = startedWindow(sandbox.options());
   Editor editor{*form};
   QTest::keyClicks(editor.box, "lamp");
   editor.choose(editor.listing, 1);
@@ -82,8 +82,8 @@ TEST(Editor, EmptyingTheBoxResetsTheWholeSearch) {
 }
 
 TEST(Editor, EmptyingTheBoxWhenNothingNeedsToChangeRunsNoClickHandler) {
-  SandboxForTests sandbox;
-  auto form = startedWindow();
+  SandboxForTests sandbox{Road::InProcess};
+  auto form = startedWindow(sandbox.options());
   Editor editor{*form};
   QSignalSpy listingClicks(editor.listing, &TRadioGroup::clicked);
   QSignalSpy endingClicks(editor.ending, &TRadioGroup::clicked);
@@ -95,8 +95,8 @@ TEST(Editor, EmptyingTheBoxWhenNothingNeedsToChangeRunsNoClickHandler) {
 }
 
 TEST(Editor, TheListingTypeSetsTheEndingCaptionAndTheSlot) {
-  SandboxForTests sandbox;
-  auto form = startedWindow();
+  SandboxForTests sandbox{Road::InProcess};
+  auto form = startedWindow(sandbox.options());
   Editor editor{*form};
   QTest::keyClicks(editor.box, "lamp");
   const std::pair<int, const char*> choices[] = {
@@ -109,8 +109,8 @@ TEST(Editor, TheListingTypeSetsTheEndingCaptionAndTheSlot) {
 }
 
 TEST(Editor, RadioGroupsClampAndOnlyRealChangesClick) {
-  SandboxForTests sandbox;
-  auto form = startedWindow();
+  SandboxForTests sandbox{Road::InProcess};
+  auto form = startedWindow(sandbox.options());
   Editor editor{*form};
   QSignalSpy clicks(editor.ending, &TRadioGroup::clicked);
   editor.ending->setItemIndex(5);
@@ -125,9 +125,9 @@ TEST(Editor, RadioGroupsClampAndOnlyRealChangesClick) {
 }
 
 TEST(Editor, SearchNowAndEnterNeedWordsAndEbaysTime) {
-  SandboxForTests sandbox;
+  SandboxForTests sandbox{Road::InProcess};
   sandbox->setFault(Fault::Hang, "GetSearchResults"); // a search, once asked for, stays in flight
-  auto form = startedWindow();
+  auto form = startedWindow(sandbox.options());
   Editor editor{*form};
   StatusLog log(*form);
   // An empty box: nothing.
@@ -165,8 +165,8 @@ TEST(Editor, SearchNowAndEnterNeedWordsAndEbaysTime) {
 }
 
 TEST(Editor, TheBoxRefusesThe351stCharacter) {
-  SandboxForTests sandbox;
-  auto form = startedWindow();
+  SandboxForTests sandbox{Road::InProcess};
+  auto form = startedWindow(sandbox.options());
   Editor editor{*form};
   QTest::keyClicks(editor.box, QString(350, 'a'));
   QTest::keyClicks(editor.box, "b");
@@ -174,8 +174,8 @@ TEST(Editor, TheBoxRefusesThe351stCharacter) {
 }
 
 TEST(Editor, TheProgramsOwnWriteChangesNeitherOptionsNorSlot) {
-  SandboxForTests sandbox;
-  auto form = startedWindow();
+  SandboxForTests sandbox{Road::InProcess};
+  auto form = startedWindow(sandbox.options());
   Editor editor{*form};
   searchList->slot(1).results = {row("1")};
   fillingEditor = true;
@@ -189,8 +189,8 @@ TEST(Editor, TheProgramsOwnWriteChangesNeitherOptionsNorSlot) {
 // Typing goes where the user types: into the box once the controls open, and back into it after a search
 // started with Enter, though locking the box moved the focus on.
 TEST(Editor, TheFocusIsInTheBoxAtTheStartAndAfterASearchStartedFromIt) {
-  SandboxForTests sandbox;
-  auto form = startedWindow();
+  SandboxForTests sandbox{Road::InProcess};
+  auto form = startedWindow(sandbox.options());
   form->activateWindow();
   ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
   Editor editor{*form};

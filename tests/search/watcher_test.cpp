@@ -4,7 +4,6 @@
 #include <QFile>
 #include <QLineEdit>
 #include <QRadioButton>
-#include <QStandardPaths>
 #include <gtest/gtest.h>
 
 #include "app/tray.h"
@@ -16,10 +15,10 @@ namespace {
 
 const SandboxTime start = std::chrono::sys_days{std::chrono::year{2026} / 12 / 17} + 9h;
 
-std::unique_ptr<TForm1> window(bool trayAvailable) {
+std::unique_ptr<TForm1> window(const SandboxForTests& sandbox, bool trayAvailable) {
   TForm1::Options options = quickOptions();
   options.trayAvailable = trayAvailable;
-  auto form = startedWindow(options);
+  auto form = startedWindow(sandbox.options(options));
   control<QLineEdit>(*form, "Edit2")->setText("e");
   control<TRadioGroup>(*form, "rdgend")->findChildren<QRadioButton*>().at(0)->click(); // ending within the hour
   control<QCheckBox>(*form, "cbxPop")->setChecked(false);
@@ -44,16 +43,12 @@ std::pair<QStringList, QStringList> run(TForm1& form) {
   return {ids, bold};
 }
 
-QString seenFile() {
-  return QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) + "/Halvern/seen-items.json";
-}
-
 } // namespace
 
 TEST(Watcher, NewRowsAreBoldAndTheTrayTellsOfThemWhileHidden) {
-  SandboxForTests sandbox;
+  SandboxForTests sandbox{Road::InProcess};
   sandbox->setClock(start);
-  auto form = window(true);
+  auto form = window(sandbox, true);
   form->Button4Click(); // into the tray
   const auto [first, firstBold] = run(*form);
   ASSERT_EQ(first.size(), 50);
@@ -91,9 +86,9 @@ TEST(Watcher, NewRowsAreBoldAndTheTrayTellsOfThemWhileHidden) {
 }
 
 TEST(Watcher, WithoutATrayTheTaskbarEntryAsksForAttention) {
-  SandboxForTests sandbox;
+  SandboxForTests sandbox{Road::InProcess};
   sandbox->setClock(start);
-  auto form = window(false);
+  auto form = window(sandbox, false);
   form->Button4Click(); // minimised
   run(*form);
   EXPECT_FALSE(form->tray->askedForAttention());
@@ -104,21 +99,20 @@ TEST(Watcher, WithoutATrayTheTaskbarEntryAsksForAttention) {
 }
 
 TEST(Watcher, WhatWasSeenIsRememberedAcrossARestartAndADamagedMemoryIsNoFailure) {
-  SandboxForTests sandbox;
+  SandboxForTests sandbox{Road::InProcess};
   sandbox->setClock(start);
   QStringList first;
   {
-    auto form = window(true);
+    auto form = window(sandbox, true);
     first = run(*form).first;
     form->close();
     form->waitForThreads();
   }
   ASSERT_EQ(first.size(), 50);
-  ASSERT_TRUE(QFile::exists(seenFile()));
+  ASSERT_TRUE(QFile::exists(sandbox.seenItemsFile()));
   {
     // After a restart the run before is still known: only what it did not have is new.
-    sandbox.putAccountInEnvironment();
-    auto form = window(true);
+    auto form = window(sandbox, true);
     sandbox->setClock(start - 30min); // after the window has taken eBay's time
     const auto [ids, bold] = run(*form);
     QStringList expectedNew;
@@ -130,19 +124,18 @@ TEST(Watcher, WhatWasSeenIsRememberedAcrossARestartAndADamagedMemoryIsNoFailure)
     form->waitForThreads();
   }
   // A damaged memory: the start goes on, the next run is a first run, and the file is written anew.
-  QFile damaged(seenFile());
+  QFile damaged(sandbox.seenItemsFile());
   ASSERT_TRUE(damaged.open(QIODevice::WriteOnly));
   damaged.write("{\"version\": 1, \"searches\": [{\"wor");
   damaged.close();
   Captured captured;
-  sandbox.putAccountInEnvironment();
   sandbox->setClock(start);
-  auto form = window(true);
+  auto form = window(sandbox, true);
   const auto [ids, bold] = run(*form);
   EXPECT_EQ(ids.size(), 50);
   EXPECT_TRUE(bold.isEmpty());
   EXPECT_TRUE(captured.errors.empty());
-  QFile written(seenFile());
+  QFile written(sandbox.seenItemsFile());
   ASSERT_TRUE(written.open(QIODevice::ReadOnly));
   EXPECT_TRUE(written.readAll().contains("\"words\":\"e\""));
 }

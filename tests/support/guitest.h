@@ -11,7 +11,9 @@
 #include <QTest>
 #include <chrono>
 #include <functional>
+#include <map>
 #include <memory>
+#include <optional>
 #include <ostream>
 #include <stdexcept>
 #include <string>
@@ -28,6 +30,7 @@
 #include "sandbox/sandbox.h"
 #include "search/radiogroup.h"
 #include "search/slots.h"
+#include "support/inprocess.h"
 #include "support/sandboxfixture.h"
 
 // Readable failure messages for Qt's texts.
@@ -91,33 +94,60 @@ struct Captured {
   }
 };
 
-// The local sandbox, with the environment that points the program at it, through eBay's Trading API or its
-// Browse API.
+// Short time-outs, so a hanging server costs a test seconds, not sixteen.
+inline TForm1::Options quickOptions() {
+  TForm1::Options options;
+  options.transport = LoopbackSandbox::quick();
+  return options;
+}
+
+// How the window's eBay calls reach the sandbox: over TLS on loopback, as every call of the program does, or
+// answered in the test's process through the window's seam for eBay calls, for the tests that do not look at
+// the transport.
+enum class Road { Tls, InProcess };
+
+// The local sandbox, and the window's options that point it there, through eBay's Trading API or its Browse API.
 struct SandboxForTests {
   QTemporaryDir folder;
   SandboxAccount account = testAccount();
   std::unique_ptr<Sandbox> sandbox;
-  explicit SandboxForTests(std::size_t catalogueSize = 3000, const char* api = "trading") {
+  Road road;
+  // What the window reads as its environment: the sandbox's endpoints and the account. A test may add to it.
+  std::map<std::string, std::string> settings;
+
+  explicit SandboxForTests(Road road = Road::Tls, std::size_t catalogueSize = 3000, const char* api = "trading")
+      : road(road) {
     const std::string ca = folder.filePath("ca.pem").toStdString();
-    sandbox = std::make_unique<Sandbox>(account, ca, 0, catalogueSize);
-    qputenv("TROVADEX_CONFIG", folder.filePath("none.conf").toUtf8());
-    // The data folder, where the watcher keeps what it has seen, is the test's own.
-    qputenv("XDG_DATA_HOME", folder.filePath("data").toUtf8());
-    qputenv("TROVADEX_API", api);
-    qputenv("TROVADEX_API_ENDPOINT", QByteArray::fromStdString(sandbox->endpoint()));
-    qputenv("TROVADEX_OAUTH_ENDPOINT", QByteArray::fromStdString(sandbox->oauthEndpoint()));
-    qputenv("TROVADEX_BROWSE_ENDPOINT", QByteArray::fromStdString(sandbox->browseEndpoint()));
-    qputenv("TROVADEX_CA_FILE", QByteArray::fromStdString(ca));
-    putAccountInEnvironment();
+    sandbox = road == Road::Tls ? std::make_unique<Sandbox>(account, ca, 0, catalogueSize)
+                                : std::make_unique<Sandbox>(account, catalogueSize);
+    settings = {{"TROVADEX_CONFIG", folder.filePath("none.conf").toStdString()},
+                {"TROVADEX_API", api},
+                {"TROVADEX_API_ENDPOINT", sandbox->endpoint()},
+                {"TROVADEX_OAUTH_ENDPOINT", sandbox->oauthEndpoint()},
+                {"TROVADEX_BROWSE_ENDPOINT", sandbox->browseEndpoint()},
+                {"TROVADEX_DEV_ID", account.devId},
+                {"TROVADEX_APP_ID", account.appId},
+                {"TROVADEX_CERT_ID", account.certId},
+                {"TROVADEX_AUTH_TOKEN", account.authToken}};
+    if (road == Road::Tls) settings["TROVADEX_CA_FILE"] = ca;
   }
-  // The program takes the secrets out of its environment once read: a second window in the same test needs
-  // them put back.
-  void putAccountInEnvironment() const {
-    qputenv("TROVADEX_DEV_ID", QByteArray::fromStdString(account.devId));
-    qputenv("TROVADEX_APP_ID", QByteArray::fromStdString(account.appId));
-    qputenv("TROVADEX_CERT_ID", QByteArray::fromStdString(account.certId));
-    qputenv("TROVADEX_AUTH_TOKEN", QByteArray::fromStdString(account.authToken));
+
+  // The window's options: the settings above, the test's own data folder, and the road of its eBay calls.
+  TForm1::Options options(TForm1::Options base = quickOptions()) const {
+    base.environment = [settings = settings](const char* name) -> std::optional<std::string> {
+      const auto found = settings.find(name);
+      return found == settings.end() ? std::nullopt : std::optional(found->second);
+    };
+    base.dataFolder = folder.path();
+    if (road == Road::InProcess)
+      base.ebayCall = [sandbox = sandbox.get()](const HttpsRequest& request, const TransportOptions& transport) {
+        return answerInProcess(*sandbox, request, transport);
+      };
+    return base;
   }
+  // Where the window keeps what the watcher has seen.
+  QString seenItemsFile() const { return folder.filePath("Halvern/seen-items.json"); }
+
   Sandbox* operator->() { return sandbox.get(); }
   // How many calls of that name (callNameOf) have reached the sandbox; a fault set for the call was applied on
   // arrival.
@@ -139,15 +169,8 @@ struct StatusLog {
   ~StatusLog() { QObject::disconnect(connection); }
 };
 
-// Short time-outs, so a hanging server costs a test seconds, not sixteen.
-inline TForm1::Options quickOptions() {
-  TForm1::Options options;
-  options.transport = LoopbackSandbox::quick();
-  return options;
-}
-
 // A window started against the sandbox and past its welcome, as a user finds it.
-inline std::unique_ptr<TForm1> startedWindow(TForm1::Options options = quickOptions()) {
+inline std::unique_ptr<TForm1> startedWindow(TForm1::Options options) {
   resetSharedState();
   auto form = std::make_unique<TForm1>(std::move(options));
   form->show();
