@@ -39,13 +39,23 @@ namespace {
 
 const QColor yellow(255, 255, 0);
 
-// The window's fonts are named ones that a Linux desktop seldom has; DejaVu stands in for them.
-QFont namedFont(const char* family, int pixels, bool bold = false) {
-  QFont f;
-  f.setFamilies({family, "DejaVu Sans Condensed", "DejaVu Sans", "Sans Serif"});
-  f.setPixelSize(pixels);
-  f.setBold(bold);
-  return f;
+// The form names fonts that a Linux desktop seldom has; DejaVu stands in for them.
+void substituteDesignedFonts() {
+  for (const char* family : {"Tahoma", "Minya Nouvelle", "Huxtable"})
+    QFont::insertSubstitutions(family, {"DejaVu Sans Condensed", "DejaVu Sans", "Sans Serif"});
+}
+
+// The window was designed in pixels, which a font in the form cannot hold (Designer's sizes are points, which
+// grow with the screen's resolution): each control's size in pixels is its "pixelSize" property there.
+void applyPixelSizes(QWidget* form) {
+  QList<QWidget*> widgets = form->findChildren<QWidget*>();
+  widgets.prepend(form);
+  for (QWidget* widget : widgets)
+    if (const QVariant pixels = widget->property("pixelSize"); pixels.isValid()) {
+      QFont font = widget->font();
+      font.setPixelSize(pixels.toInt());
+      widget->setFont(font);
+    }
 }
 
 // The colours the window was designed with, whatever the desktop's theme: dark text on the yellow panels,
@@ -64,27 +74,6 @@ QPalette designedPalette(QPalette palette) {
   return palette;
 }
 
-template <class W, class... Args>
-W* place(QWidget* parent, const char* name, int x, int y, int w, int h, Args&&... args) {
-  auto* widget = new W(std::forward<Args>(args)..., parent);
-  widget->setObjectName(name);
-  widget->setGeometry(x, y, w, h);
-  return widget;
-}
-
-QFrame* panel(QWidget* parent, const char* name, int x, int y, int w, int h, bool bevel) {
-  auto* frame = place<QFrame>(parent, name, x, y, w, h);
-  frame->setFrameStyle(bevel ? QFrame::Panel | QFrame::Raised : QFrame::NoFrame);
-  frame->setAutoFillBackground(true);
-  return frame;
-}
-
-template <class Label>
-Label* picture(Label* label) {
-  label->setScaledContents(true);
-  return label;
-}
-
 } // namespace
 
 TForm1::TForm1(Options o)
@@ -95,7 +84,6 @@ TForm1::TForm1(Options o)
   if (!options.ebayCall) options.ebayCall = httpsCall;
   folder = options.programFolder.isEmpty() ? programFilesFolder(QCoreApplication::applicationDirPath())
                                            : options.programFolder;
-  setObjectName("Form1");
   buildWindow();
 
   Timer1.setInterval(1000);
@@ -122,137 +110,31 @@ TForm1::TForm1(Options o)
 TForm1::~TForm1() { waitForThreads(); }
 
 void TForm1::buildWindow() {
-  setWindowTitle("Trovadex ");
+  substituteDesignedFonts();
+  setupUi(this);
+  applyPixelSizes(this);
   // The window, its taskbar entry and the tray show the icon the desktop's menu shows.
   setWindowIcon(programIcon());
   setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                  Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
-  setFont(namedFont("Tahoma", 11));
   setPalette(designedPalette(palette()));
-
-  client = new QWidget(this);
-  client->setObjectName("client");
-  client->setFixedSize(614, 493);
-  client->setAutoFillBackground(true);
-  setCentralWidget(client);
-
-  buildMenu();
-  buildEditor();
-  buildOptions();
-  buildGrid();
-  buildAboutPanel();
-  // The window keeps its size: the client area is 614 x 493 below the menu.
-  setFixedSize(614, 493 + MainMenu1->sizeHint().height());
-}
-
-void TForm1::buildMenu() {
-  MainMenu1 = menuBar();
-  MainMenu1->setObjectName("MainMenu1");
   // The bar lies on the window's yellow and draws its titles as button texts.
   QPalette bar = MainMenu1->palette();
   for (auto group : {QPalette::Active, QPalette::Inactive}) bar.setColor(group, QPalette::ButtonText, Qt::black);
   MainMenu1->setPalette(bar);
-  Options1 = MainMenu1->addMenu("Options");
-  Options1->setObjectName("Options1");
-  RegisterwitheBaynow1 = Options1->addAction("&Register with eBay now!");
-  RegisterwitheBaynow1->setObjectName("RegisterwitheBaynow1");
-  Exit1 = Options1->addAction("E&xit");
-  Exit1->setObjectName("Exit1");
-  Help1 = MainMenu1->addMenu("&Help");
-  Help1->setObjectName("Help1");
-  AboutTrovadex1 = Help1->addAction("&About Trovadex");
-  AboutTrovadex1->setObjectName("AboutTrovadex1");
-}
 
-void TForm1::buildEditor() {
-  Panel3 = panel(client, "Panel3", 4, 4, 402, 269, true);
-  Label3 = place<QLabel>(Panel3, "Label3", 88, 12, 225, 37, "Trovadex Free");
-  Label3->setAlignment(Qt::AlignCenter);
-  Label3->setFont(namedFont("Minya Nouvelle", 29, true));
-  zib1 = panel(Panel3, "zib1", 5, 4, 81, 81, false);
-  Image1 = picture(place<QLabel>(zib1, "Image1", 0, 0, 81, 81));
-  zib2 = panel(Panel3, "zib2", 5, 4, 81, 81, false);
-  Image2 = picture(place<QLabel>(zib2, "Image2", 0, 0, 81, 81));
-  Image3 = picture(place<ClickableLabel>(Panel3, "Image3", 320, 8, 72, 38));
   Image3->setPixmap(QPixmap::fromImage(drawEbayBadge()));
-  Image3->setCursor(Qt::PointingHandCursor);
-  cbxDescription = place<QCheckBox>(Panel3, "cbxDescription", 100, 68, 197, 21, "Search in Description");
-  cbxDescription->setFont(namedFont("Minya Nouvelle", 12, true));
-  Label1 = place<QLabel>(Panel3, "Label1", 4, 100, 97, 17, "Search Words:");
-  Label1->setFont(namedFont("Minya Nouvelle", 13, true));
-  Edit2 = place<QLineEdit>(Panel3, "Edit2", 96, 92, 297, 30);
-  Edit2->setMaxLength(350);
-  Edit2->setFont(namedFont("Huxtable", 15, true));
-  Edit2->setEnabled(false);
-  Button4 = place<QPushButton>(Panel3, "Button4", 267, 126, 129, 25, "Search Now");
-  Button4->setFont(namedFont("Minya Nouvelle", 16, true));
-  rdgbin = place<TRadioGroup>(Panel3, "rdgbin", 8, 160, 190, 101, "Listing Type",
-                              QStringList{"Auctions", "Buy-it-Now", "eBay Shops"});
-  rdgbin->setItemIndex(0);
-  rdgbin->setFont(namedFont("Minya Nouvelle", 13, true));
-  rdgend = place<TRadioGroup>(Panel3, "rdgend", 205, 160, 190, 101, "Ending in next",
-                              QStringList{"1 hour", "1 day", "Whenever"});
-  rdgend->setItemIndex(2);
-  rdgend->setFont(namedFont("Minya Nouvelle", 13, true));
-}
-
-void TForm1::buildOptions() {
-  Panel4 = panel(client, "Panel4", 415, 4, 193, 269, true);
-  auto* title = place<QLabel>(Panel4, "Panel4Caption", 0, 4, 193, 22, "Options");
-  title->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
-  title->setFont(namedFont("Minya Nouvelle", 15, true));
-  Button3 = place<QPushButton>(Panel4, "Button3", 8, 32, 177, 25, "Hide Trovadex");
-  k = panel(Panel4, "k", 8, 60, 177, 160, false);
-  CheckBox1 = place<QCheckBox>(k, "CheckBox1", 12, 4, 153, 17, "Automatic Search");
-  rdgSearch = place<TRadioGroup>(k, "rdgSearch", 4, 28, 165, 77,
-                                 "Search every:", QStringList{"20 minutes", "40 minutes", "1 hour"});
-  rdgSearch->setItemIndex(2);
-  rdgSearch->setEnabled(false);
-  lblTimer = place<QLabel>(k, "lblTimer", 4, 136, 165, 17);
-  cbxPop = place<QCheckBox>(Panel4, "cbxPop", 16, 168, 165, 25, "Pop up when items found");
-  cbxPop->setChecked(true);
-  cbxPop->raise();
-  Label14 = place<ClickableLabel>(Panel4, "Label14", 24, 252, 157, 13, "www.halvern.example");
-  Label14->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-  Label14->setFont(namedFont("Minya Nouvelle", 11));
-  Label14->setCursor(Qt::PointingHandCursor);
-}
-
-void TForm1::buildGrid() {
-  lblStatus = place<ClickableLabel>(client, "lblStatus", 8, 276, 601, 25);
-  btnView = place<QPushButton>(client, "btnView", 424, 276, 185, 25, "View selected item at eBay");
-  btnView->setFont(namedFont("Minya Nouvelle", 13, true));
-  btnView->hide();
-  auctionList = place<TStringGrid>(client, "auctionList", 4, 304, 605, 161, 1, 8);
-  auctionList->setFont(namedFont("Minya Nouvelle", 13));
-  Label2 = place<ClickableLabel>(client, "Label2", 5, 470, 601, 25,
-                                 "Upgrade to the Full Version of Trovadex, click here to find out more!");
-  Label2->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
-  Label2->setFont(namedFont("Minya Nouvelle", 13, true));
-  Label2->setCursor(Qt::PointingHandCursor);
-}
-
-void TForm1::buildAboutPanel() {
-  aboutpanel = place<QFrame>(client, "aboutpanel", 40, 8, 443, 320);
-  aboutpanel->setFrameStyle(QFrame::Box | QFrame::Plain);
-  aboutpanel->setLineWidth(2);
-  aboutpanel->setAutoFillBackground(true);
-  Image4 = picture(place<ClickableLabel>(aboutpanel, "Image4", 20, 20, 200, 204));
-  Image5 = picture(place<ClickableLabel>(aboutpanel, "Image5", 20, 236, 200, 61));
   Image5->setPixmap(QPixmap::fromImage(drawMakerLogo()));
-  Memo1 = place<QTextEdit>(aboutpanel, "Memo1", 232, 20, 189, 204);
-  Memo1->setFont(namedFont("Minya Nouvelle", 13));
   Memo1->setPlainText(QString::fromStdString(aboutText()));
   Memo1->selectAll();
   Memo1->setAlignment(Qt::AlignHCenter);
   Memo1->moveCursor(QTextCursor::Start);
-  Memo1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
   Memo1->viewport()->installEventFilter(this);
-  Button2 = place<QPushButton>(aboutpanel, "Button2", 232, 236, 189, 41, "Close");
-  Button2->setFont(namedFont("Minya Nouvelle", 19, true));
-  for (QWidget* link : std::initializer_list<QWidget*>{Image4, Image5, Memo1->viewport()})
-    link->setCursor(Qt::PointingHandCursor);
+  Memo1->viewport()->setCursor(Qt::PointingHandCursor);
+  btnView->hide();
   aboutpanel->hide();
+  // The window keeps its size: the client area is 614 x 493 below the menu.
+  setFixedSize(614, 493 + MainMenu1->sizeHint().height());
 }
 
 void TForm1::connectHandlers() {

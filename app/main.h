@@ -17,28 +17,17 @@
 #include "ebay/transport.h"
 #include "search/seenitems.h"
 #include "search/slots.h"
+#include "ui_main.h"
 #include <set>
 
-class QAction;
-class QCheckBox;
-class QFrame;
-class QLabel;
-class QLineEdit;
-class QMenu;
-class QMenuBar;
-class QPushButton;
-class QTableWidget;
-class QTextEdit;
-class ClickableLabel;
-class TRadioGroup;
-class TStringGrid;
 class TSearch;
 class TrayKeeper;
 class TtimeThread;
 class TsearchThread;
 class TzibThread;
 
-class TForm1 : public QMainWindow {
+// The controls, by the names the program has always given them, come from the form (main.ui).
+class TForm1 : public QMainWindow, public Ui::TForm1 {
   Q_OBJECT
 public:
   // What a test may put in place of the real thing; the program uses the defaults.
@@ -153,11 +142,6 @@ protected:
 
 private:
   void buildWindow();
-  void buildEditor();
-  void buildOptions();
-  void buildGrid();
-  void buildAboutPanel();
-  void buildMenu();
   void connectHandlers();
   bool loadPictures();
   void failStart();
@@ -183,49 +167,6 @@ private:
   std::set<std::string> waitingNew; // new items found while the window is hidden
 
 public:
-  // Controls, by the names the program has always given them.
-  QWidget* client = nullptr;
-  QFrame* Panel3 = nullptr;
-  QLabel* Label3 = nullptr;
-  QLabel* Label1 = nullptr;
-  QFrame* zib1 = nullptr;
-  QFrame* zib2 = nullptr;
-  QLabel* Image1 = nullptr;
-  QLabel* Image2 = nullptr;
-  ClickableLabel* Image3 = nullptr;
-  QLineEdit* Edit2 = nullptr;
-  QCheckBox* cbxDescription = nullptr;
-  QPushButton* Button4 = nullptr;
-  TRadioGroup* rdgbin = nullptr;
-  TRadioGroup* rdgend = nullptr;
-
-  QFrame* Panel4 = nullptr;
-  QFrame* k = nullptr;
-  QCheckBox* CheckBox1 = nullptr;
-  TRadioGroup* rdgSearch = nullptr;
-  QLabel* lblTimer = nullptr;
-  QCheckBox* cbxPop = nullptr;
-  QPushButton* Button3 = nullptr;
-  ClickableLabel* Label14 = nullptr;
-
-  ClickableLabel* lblStatus = nullptr;
-  QPushButton* btnView = nullptr;
-  TStringGrid* auctionList = nullptr;
-  ClickableLabel* Label2 = nullptr;
-
-  QFrame* aboutpanel = nullptr;
-  ClickableLabel* Image4 = nullptr;
-  ClickableLabel* Image5 = nullptr;
-  QTextEdit* Memo1 = nullptr;
-  QPushButton* Button2 = nullptr;
-
-  QMenuBar* MainMenu1 = nullptr;
-  QMenu* Options1 = nullptr;
-  QAction* RegisterwitheBaynow1 = nullptr;
-  QAction* Exit1 = nullptr;
-  QMenu* Help1 = nullptr;
-  QAction* AboutTrovadex1 = nullptr;
-
   QTimer Timer1, Timer2, Timer3, Timer5, Timer6, tmrShutdown;
 
   std::unique_ptr<TrayKeeper> tray;

@@ -37,8 +37,7 @@ void lookAsAList(QTableView& view) {
 
 // The titles are a second view of the same cells laid over the room of the grid's own column header, which
 // the table keeps free above the scrolling rows (the frozen-column technique of Qt's examples, for a row).
-TStringGrid::TStringGrid(int rows, int columns, QWidget* parent)
-    : QTableWidget(rows, columns, parent), titles(new QTableView(this)) {
+TStringGrid::TStringGrid(QWidget* parent) : QTableWidget(parent), titles(new QTableView(this)) {
   lookAsAList(*this);
   setSelectionBehavior(QAbstractItemView::SelectRows);
   setSelectionMode(QAbstractItemView::SingleSelection);

@@ -8,7 +8,7 @@ class QTableView;
 class TStringGrid : public QTableWidget {
   Q_OBJECT
 public:
-  TStringGrid(int rows, int columns, QWidget* parent);
+  explicit TStringGrid(QWidget* parent = nullptr);
 
   void setTitleRowFixed(bool fixed);
 

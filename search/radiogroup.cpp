@@ -5,21 +5,33 @@
 #include <QVBoxLayout>
 #include <algorithm>
 
-TRadioGroup::TRadioGroup(const QString& caption, const QStringList& items, QWidget* parent)
-    : QGroupBox(caption, parent) {
+TRadioGroup::TRadioGroup(QWidget* parent) : QGroupBox(parent) {
   auto* layout = new QVBoxLayout(this);
   layout->setContentsMargins(8, 2, 4, 2);
   layout->setSpacing(0);
-  for (int i = 0; i < items.size(); ++i) {
-    auto* button = new QRadioButton(items[i], this);
-    group.addButton(button, i);
-    layout->addWidget(button);
-  }
   // A button becomes checked only when the choice changes: a click on the chosen one, or choosing it again,
   // toggles nothing.
   connect(&group, &QButtonGroup::idToggled, this, [this](int, bool checked) {
     if (checked) Q_EMIT clicked();
   });
+}
+
+QStringList TRadioGroup::items() const {
+  QStringList captions;
+  for (int i = 0; i < count(); ++i) captions << itemCaption(i);
+  return captions;
+}
+
+void TRadioGroup::setItems(const QStringList& captions) {
+  for (QAbstractButton* button : group.buttons()) {
+    group.removeButton(button);
+    delete button;
+  }
+  for (int i = 0; i < captions.size(); ++i) {
+    auto* button = new QRadioButton(captions[i], this);
+    group.addButton(button, i);
+    layout()->addWidget(button);
+  }
 }
 
 void TRadioGroup::setItemIndex(int requested) {

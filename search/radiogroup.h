@@ -7,8 +7,14 @@
 // emits clicked() only when the chosen item really changes.
 class TRadioGroup : public QGroupBox {
   Q_OBJECT
+  Q_PROPERTY(QStringList items READ items WRITE setItems)
+  Q_PROPERTY(int itemIndex READ itemIndex WRITE setItemIndex)
 public:
-  TRadioGroup(const QString& caption, const QStringList& items, QWidget* parent);
+  explicit TRadioGroup(QWidget* parent = nullptr);
+
+  QStringList items() const;
+  // One choice for each caption, in place of those there were; none is chosen until setItemIndex.
+  void setItems(const QStringList& captions);
 
   int itemIndex() const { return group.checkedId(); }
   // Clamps to the items: asking for item 5 of three chooses item 2.
