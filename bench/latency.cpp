@@ -34,7 +34,7 @@ int main(int argc, char** argv) {
   const int rounds = 21;
   {
     SandboxForTests sandbox;
-    auto form = startedWindow();
+    auto form = startedWindow(sandbox.options());
     std::vector<double> search, call;
     for (int i = 0; i < rounds; ++i) {
       control<QLineEdit>(*form, "Edit2")->setText(i % 2 ? "camera" : "watch");
@@ -65,8 +65,7 @@ int main(int argc, char** argv) {
   {
     SandboxForTests sandbox;
     sandbox->setFault(Fault::Hang, "GetSearchResults");
-    TForm1::Options options; // the real time-outs
-    auto form = startedWindow(options);
+    auto form = startedWindow(sandbox.options(TForm1::Options{})); // the real time-outs
     control<QLineEdit>(*form, "Edit2")->setText("camera");
     control<QPushButton>(*form, "Button4")->click();
     waitUntil([&] {
