@@ -1,6 +1,8 @@
 #include "ebay/transport.h"
 
 #include <curl/curl.h>
+#include <openssl/err.h>
+#include <openssl/pem.h>
 #include <openssl/ssl.h>
 #include <openssl/x509.h>
 
@@ -29,6 +31,7 @@ struct CallState {
   Clock::time_point lastActivity = Clock::now();
   curl_off_t lastCount = 0;
   std::string caFile;
+  const std::vector<X509*>* roots = nullptr; // the system's, read once; null: curl reads them itself
   std::string date;
 };
 
@@ -81,10 +84,45 @@ int onProgress(void* user, curl_off_t, curl_off_t dlnow, curl_off_t, curl_off_t 
   return 0;
 }
 
-// The local sandbox's CA is added to the system's roots, not put in their place.
-CURLcode addCaFile(CURL*, void* sslContext, void* user) noexcept {
+// The system's trusted roots, read once from the bundle curl would read for every call: OpenSSL takes tens of
+// milliseconds of processor time to read some 140 certificates, which each call paid again. Null when curl
+// names no bundle or it cannot be read; curl then reads its own, as it would.
+const std::vector<X509*>* systemRoots() {
+  static const std::vector<std::unique_ptr<X509, decltype(&X509_free)>> roots = [] {
+    std::vector<std::unique_ptr<X509, decltype(&X509_free)>> read;
+    char* bundle = nullptr;
+    std::unique_ptr<CURL, EasyDeleter> easy(curl_easy_init());
+    if (!easy || curl_easy_getinfo(easy.get(), CURLINFO_CAINFO, &bundle) != CURLE_OK || !bundle) return read;
+    std::unique_ptr<BIO, decltype(&BIO_free)> file(BIO_new_file(bundle, "r"), BIO_free);
+    while (file)
+      if (X509* certificate = PEM_read_bio_X509(file.get(), nullptr, nullptr, nullptr))
+        read.emplace_back(certificate, X509_free);
+      else
+        break;
+    ERR_clear_error(); // the end of the file reads as an error
+    return read;
+  }();
+  static const std::vector<X509*> plain = [] {
+    std::vector<X509*> pointers;
+    for (const auto& root : roots) pointers.push_back(root.get());
+    return pointers;
+  }();
+  return plain.empty() ? nullptr : &plain;
+}
+
+// The roots the call trusts: the system's, and the local sandbox's CA when there is one, added to them rather
+// than put in their place.
+CURLcode trustRoots(CURL*, void* sslContext, void* user) noexcept {
   const auto* state = static_cast<const CallState*>(user);
-  X509_STORE* store = SSL_CTX_get_cert_store(static_cast<SSL_CTX*>(sslContext));
+  auto* context = static_cast<SSL_CTX*>(sslContext);
+  X509_STORE* store = SSL_CTX_get_cert_store(context);
+  if (state->roots) {
+    store = X509_STORE_new();
+    if (!store) return CURLE_OUT_OF_MEMORY;
+    for (X509* root : *state->roots) X509_STORE_add_cert(store, root);
+    SSL_CTX_set_cert_store(context, store); // the context owns it now
+  }
+  if (state->caFile.empty()) return CURLE_OK;
   return X509_STORE_load_file(store, state->caFile.c_str()) == 1 ? CURLE_OK : CURLE_SSL_CACERT_BADFILE;
 }
 
@@ -121,6 +159,11 @@ HttpsRequest tradingRequest(const TradingAccount& account, const std::string& ca
 TransportResult postTradingCall(const TradingAccount& account, const std::string& callName,
                                 const std::string& body, const TransportOptions& options) {
   return httpsCall(tradingRequest(account, callName, body), options);
+}
+
+std::size_t systemRootCount() {
+  const auto* roots = systemRoots();
+  return roots ? roots->size() : 0;
 }
 
 TransportResult httpsCall(const HttpsRequest& request, const TransportOptions& options) {
@@ -179,8 +222,14 @@ TransportResult httpsCall(const HttpsRequest& request, const TransportOptions& o
   curl_easy_setopt(h, CURLOPT_XFERINFOFUNCTION, onProgress);
   curl_easy_setopt(h, CURLOPT_XFERINFODATA, &state);
   curl_easy_setopt(h, CURLOPT_NOPROGRESS, 0L);
-  if (!request.caFile.empty()) {
-    curl_easy_setopt(h, CURLOPT_SSL_CTX_FUNCTION, addCaFile);
+  state.roots = systemRoots();
+  if (state.roots) {
+    // Verification stays on; only the reading of the bundle is ours.
+    curl_easy_setopt(h, CURLOPT_CAINFO, nullptr);
+    curl_easy_setopt(h, CURLOPT_CAPATH, nullptr);
+  }
+  if (state.roots || !request.caFile.empty()) {
+    curl_easy_setopt(h, CURLOPT_SSL_CTX_FUNCTION, trustRoots);
     curl_easy_setopt(h, CURLOPT_SSL_CTX_DATA, &state);
   }
 

@@ -1,6 +1,8 @@
 // The transport against the local sandbox over real TLS on loopback.
 #include "ebay/transport.h"
 
+#include <curl/curl.h>
+#include <fstream>
 #include <gtest/gtest.h>
 #include <thread>
 
@@ -104,6 +106,21 @@ TEST(Transport, ACertificateWeDoNotTrustFails) {
   const TransportResult result = postTradingCall(account, "GeteBayOfficialTime", "<x/>", LoopbackSandbox::quick());
   EXPECT_FALSE(result.ok);
   EXPECT_TRUE(loopback.sandbox->requests().empty());
+}
+
+// The roots read once stand for the whole bundle curl would have read for each call: every certificate in
+// it, so that eBay's chain is trusted as before.
+TEST(Transport, TrustsEveryRootOfTheSystemsBundle) {
+  char* bundle = nullptr;
+  CURL* easy = curl_easy_init();
+  ASSERT_EQ(curl_easy_getinfo(easy, CURLINFO_CAINFO, &bundle), CURLE_OK);
+  ASSERT_NE(bundle, nullptr);
+  std::ifstream file(bundle);
+  curl_easy_cleanup(easy);
+  std::size_t certificates = 0;
+  for (std::string line; std::getline(file, line);) certificates += line == "-----BEGIN CERTIFICATE-----";
+  ASSERT_GT(certificates, 0u) << bundle;
+  EXPECT_EQ(systemRootCount(), certificates);
 }
 
 TEST(Transport, ACallInFlightEndsPromptlyOnceCancelled) {
