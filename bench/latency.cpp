@@ -1,7 +1,9 @@
 // Inside one process, against the sandbox over TLS on loopback: "Search Now" to a filled grid, next to its
 // floor (the worker's poll plus one loopback HTTPS call), and the close to the end of the threads, idle and
 // while a request hangs.
+#include <QAbstractEventDispatcher>
 #include <QApplication>
+#include <QDeadlineTimer>
 #include <QElapsedTimer>
 #include <algorithm>
 #include <cstdio>
@@ -16,6 +18,13 @@ namespace {
 double median(std::vector<double> values) {
   std::sort(values.begin(), values.end());
   return values[values.size() / 2];
+}
+// Runs the event loop until the condition holds, woken by each event as the program's own loop is. QTest's wait
+// sleeps 10 ms between looks, which would add to every hand-over from the search worker.
+void waitFor(const std::function<bool()>& condition) {
+  const QDeadlineTimer deadline(10000);
+  while (!condition() && !deadline.hasExpired())
+    QCoreApplication::eventDispatcher()->processEvents(QEventLoop::WaitForMoreEvents);
 }
 double closeMs(TForm1& form) {
   QElapsedTimer clock;
@@ -41,7 +50,7 @@ int main(int argc, char** argv) {
       QElapsedTimer clock;
       clock.start();
       control<QPushButton>(*form, "Button4")->click();
-      waitUntil([&] { return status(*form).startsWith("There are") && !searchRequested; });
+      waitFor([&] { return status(*form).startsWith("There are") && !searchRequested; });
       search.push_back(static_cast<double>(clock.nsecsElapsed()) / 1e6);
       runFor(std::chrono::milliseconds(37)); // a different phase of the worker's poll each time
     }
