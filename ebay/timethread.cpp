@@ -6,6 +6,8 @@
 #include "ebay/officialtime.h"
 
 void TtimeThread::run() {
+  // Read while the window appears, rather than by the first call to eBay, which would wait for them.
+  readSystemRoots();
   while (!isInterruptionRequested() && !shuttingDown) {
     if (timeSyncRequested) {
       std::string remembered;

@@ -161,7 +161,7 @@ TransportResult postTradingCall(const TradingAccount& account, const std::string
   return httpsCall(tradingRequest(account, callName, body), options);
 }
 
-std::size_t systemRootCount() {
+std::size_t readSystemRoots() {
   const auto* roots = systemRoots();
   return roots ? roots->size() : 0;
 }

@@ -120,7 +120,7 @@ TEST(Transport, TrustsEveryRootOfTheSystemsBundle) {
   std::size_t certificates = 0;
   for (std::string line; std::getline(file, line);) certificates += line == "-----BEGIN CERTIFICATE-----";
   ASSERT_GT(certificates, 0u) << bundle;
-  EXPECT_EQ(systemRootCount(), certificates);
+  EXPECT_EQ(readSystemRoots(), certificates);
 }
 
 TEST(Transport, ACallInFlightEndsPromptlyOnceCancelled) {
