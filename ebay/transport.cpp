@@ -85,29 +85,41 @@ int onProgress(void* user, curl_off_t, curl_off_t dlnow, curl_off_t, curl_off_t 
 }
 
 // The system's trusted roots, read once from the bundle curl would read for every call: OpenSSL takes tens of
-// milliseconds of processor time to read some 140 certificates, which each call paid again. Null when curl
-// names no bundle or it cannot be read; curl then reads its own, as it would.
-const std::vector<X509*>* systemRoots() {
-  static const std::vector<std::unique_ptr<X509, decltype(&X509_free)>> roots = [] {
-    std::vector<std::unique_ptr<X509, decltype(&X509_free)>> read;
+// milliseconds of processor time to read some 140 certificates, which each call paid again. None when curl
+// names no bundle or it cannot be read whole.
+class SystemRoots {
+public:
+  SystemRoots() {
     char* bundle = nullptr;
     std::unique_ptr<CURL, EasyDeleter> easy(curl_easy_init());
-    if (!easy || curl_easy_getinfo(easy.get(), CURLINFO_CAINFO, &bundle) != CURLE_OK || !bundle) return read;
+    if (!easy || curl_easy_getinfo(easy.get(), CURLINFO_CAINFO, &bundle) != CURLE_OK || !bundle) return;
     std::unique_ptr<BIO, decltype(&BIO_free)> file(BIO_new_file(bundle, "r"), BIO_free);
-    while (file)
-      if (X509* certificate = PEM_read_bio_X509(file.get(), nullptr, nullptr, nullptr))
-        read.emplace_back(certificate, X509_free);
-      else
-        break;
-    ERR_clear_error(); // the end of the file reads as an error
-    return read;
-  }();
-  static const std::vector<X509*> plain = [] {
-    std::vector<X509*> pointers;
-    for (const auto& root : roots) pointers.push_back(root.get());
-    return pointers;
-  }();
-  return plain.empty() ? nullptr : &plain;
+    if (!file) return;
+    while (X509* certificate = PEM_read_bio_X509(file.get(), nullptr, nullptr, nullptr))
+      certificates.push_back(certificate);
+    // The end of the bundle reads as "no start line"; anything else stopped the reading half-way, and a part of
+    // the roots must not stand for all of them.
+    const unsigned long last = ERR_peek_last_error();
+    if (ERR_GET_LIB(last) != ERR_LIB_PEM || ERR_GET_REASON(last) != PEM_R_NO_START_LINE) release();
+    ERR_clear_error();
+  }
+  ~SystemRoots() { release(); }
+  SystemRoots(const SystemRoots&) = delete;
+  SystemRoots& operator=(const SystemRoots&) = delete;
+
+  std::vector<X509*> certificates;
+
+private:
+  void release() {
+    for (X509* certificate : certificates) X509_free(certificate);
+    certificates.clear();
+  }
+};
+
+// Null when there are none: curl then reads its own bundle for each call, as it would.
+const std::vector<X509*>* systemRoots() {
+  static const SystemRoots roots;
+  return roots.certificates.empty() ? nullptr : &roots.certificates;
 }
 
 // The roots the call trusts: the system's, and the local sandbox's CA when there is one, added to them rather
