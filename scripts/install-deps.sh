@@ -14,6 +14,11 @@ PACKAGES=(
   locales-all             # the decimal-comma locale the tests run the program under
   desktop-file-utils appstream lintian dpkg-dev   # the install and package checks
   clang-format            # the formatting check
+  # What a user's desktop adds and Qt loads on its own, so the tests meet it too: the SVG image and icon plugins,
+  # the other image formats, the GTK and portal platform themes, the Qt settings tool, a D-Bus session bus (the
+  # tests run in one) and the accessibility bus.
+  libqt6svg6 qt6-image-formats-plugins qt6-gtk-platformtheme qt6-xdgdesktopportal-platformtheme qt6ct
+  dbus dbus-x11 at-spi2-core
 )
 missing=()
 for p in "${PACKAGES[@]}"; do

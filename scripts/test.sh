@@ -11,6 +11,10 @@
 set -euo pipefail
 here="$(cd "$(dirname "$0")/.." && pwd)"
 "$here/scripts/install-deps.sh"
+# A desktop session has a D-Bus session bus, and Qt talks to it when it is there: the tests run with one too.
+if [ -z "${DBUS_SESSION_BUS_ADDRESS:-}" ] && command -v dbus-run-session >/dev/null; then
+  exec dbus-run-session -- "$0" "$@"
+fi
 export QT_QPA_PLATFORM=offscreen
 jobs="$(nproc)"
 
@@ -27,8 +31,15 @@ build="$("$here/scripts/build.sh" Debug | tail -n 1)"
 
 stage "tests under AddressSanitizer and UndefinedBehaviorSanitizer"
 build="$("$here/scripts/build.sh" Debug address | tail -n 1)"
-(cd "$build" && ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
-  ctest --output-on-failure -j "$jobs" --timeout 600)
+# intercept_tls_get_addr=0: the runtime of GCC 12 (as every runtime up to GCC 13 and LLVM 16) mistakes a
+# dynamic thread-local block that lands 16 bytes past a page start for one with the header glibc dropped in 2.25,
+# and the leak check at exit dies on the wild range it reads there (google/sanitizers#1322). Which block lands
+# there depends on the order of allocations, so on the Qt plugins the machine has. Without the interception the
+# check still scans every thread's stack and static TLS and reaches the dynamic blocks as the heap chunks they
+# are; what it gives up could only add a report, never hide a leak.
+# tests/sanitizers/dtls_layout_test.cpp fails without it.
+(cd "$build" && ASAN_OPTIONS=detect_leaks=1:abort_on_error=1:intercept_tls_get_addr=0 \
+  UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 ctest --output-on-failure -j "$jobs" --timeout 600)
 
 stage "threaded and window tests under ThreadSanitizer"
 build="$("$here/scripts/build.sh" Debug thread | tail -n 1)"

@@ -182,8 +182,12 @@ TEST(BrowseSandbox, AppliesTheWordsFiltersOrderAndLimit) {
         const auto start = read(item, "itemCreationDate");
         ASSERT_TRUE(start);
         EXPECT_GE(*start, now - 24h);
-        if (listingType == 1) EXPECT_TRUE(!previous || *previous >= *start) << "newest first";
-        if (listingType == 2) EXPECT_EQ(item.value("seller").toObject().value("username"), "sandbox_store");
+        if (listingType == 1) {
+          EXPECT_TRUE(!previous || *previous >= *start) << "newest first";
+        }
+        if (listingType == 2) {
+          EXPECT_EQ(item.value("seller").toObject().value("username"), "sandbox_store");
+        }
         previous = start;
       }
     }
