@@ -144,8 +144,9 @@ std::vector<const CatalogueItem*> Catalogue::search(const CatalogueQuery& query,
     if ((query.startFrom && item.start(now) < *query.startFrom) ||
         (query.startTo && item.start(now) > *query.startTo))
       continue;
-    const QString haystack =
-        QString::fromStdString(fold(item.title) + (query.inDescription ? " " + fold(item.description) : ""));
+    std::string text = fold(item.title);
+    if (query.inDescription) text.append(" ").append(fold(item.description));
+    const QString haystack = QString::fromStdString(text);
     if (!std::all_of(queryWords.begin(), queryWords.end(), [&](const QString& w) { return haystack.contains(w); }))
       continue;
     found.push_back(&item);
