@@ -18,7 +18,7 @@ struct Settings {
   std::string logoPicture = "images/zib.jpg";
   std::string helpFile = "help/trovadex.hlp";
 
-  std::string api = "trading"; // or "browse": eBay's Browse API in place of the Trading API
+  std::string api = "browse"; // or "trading": eBay's Trading API, retired by eBay in 2025
   std::string apiEndpoint;
   std::string oauthEndpoint;  // the Browse API's token
   std::string browseEndpoint; // the Browse API's search

@@ -107,6 +107,7 @@ inline TForm1::Options quickOptions() {
 enum class Road { Tls, InProcess };
 
 // The local sandbox, and the window's options that point it there, through eBay's Trading API or its Browse API.
+// A test that names no API means the Trading API, and says so here: the program's own default is Browse.
 struct SandboxForTests {
   QTemporaryDir folder;
   SandboxAccount account = testAccount();
