@@ -30,6 +30,8 @@ const char usage[] =
     "  TROVADEX_BROWSE_ENDPOINT [ebay] browseEndpoint  Browse API's search, default\n"
     "                                                  https://api.ebay.com/buy/browse/v1/item_summary/search\n"
     "  TROVADEX_MARKETPLACE     [ebay] marketplace     Browse API's site, default EBAY_US (EBAY_GB, EBAY_DE...)\n"
+    "  TROVADEX_ITEM_LOCATION   [ebay] itemLocation    Browse API: the country items are located in, default\n"
+    "                                                  the marketplace's (US for EBAY_US); any: anywhere\n"
     "  TROVADEX_CA_FILE         [ebay] caFile          extra trusted certificates (PEM), for endpoints\n"
     "                                                  on this computer only (the bundled sandbox)\n"
     "                           [links] itemLinkPrefix homeLinkUrl productPageUrl\n"

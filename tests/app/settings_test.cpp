@@ -232,6 +232,14 @@ TEST(Settings, TheApiAndTheBrowseApisEndpoints) {
       {{{"TROVADEX_API", "browse"}, {"TROVADEX_MARKETPLACE", "EBAY_US\r\nX-Evil: 1"}}, "TROVADEX_MARKETPLACE"},
       {{{"TROVADEX_API", "browse"}, {"TROVADEX_MARKETPLACE", "ebay_us"}}, "TROVADEX_MARKETPLACE"},
       {{{"TROVADEX_API", "browse"}, {"TROVADEX_MARKETPLACE", ""}}, "TROVADEX_MARKETPLACE"},
+      // eBay would answer these as EBAY_US, in dollars; the refusal lists the ones its search serves.
+      {{{"TROVADEX_API", "browse"}, {"TROVADEX_MARKETPLACE", "EBAY_JP"}}, "EBAY_AT, EBAY_AU, EBAY_BE"},
+      {{{"TROVADEX_API", "browse"}, {"TROVADEX_MARKETPLACE", "EBAY_MOTORS_US"}}, "EBAY_SG, EBAY_US."},
+      {{{"TROVADEX_API", "trading"}, {"TROVADEX_MARKETPLACE", "EBAY_JP"}}, nullptr},
+      {{{"TROVADEX_API", "browse"}, {"TROVADEX_ITEM_LOCATION", "any"}}, nullptr},
+      {{{"TROVADEX_API", "browse"}, {"TROVADEX_ITEM_LOCATION", "FR"}}, nullptr},
+      {{{"TROVADEX_API", "browse"}, {"TROVADEX_ITEM_LOCATION", "fr"}}, "TROVADEX_ITEM_LOCATION"},
+      {{{"TROVADEX_API", "browse"}, {"TROVADEX_ITEM_LOCATION", "FR,DE"}}, "TROVADEX_ITEM_LOCATION"},
   };
   for (const Case& c : cases) {
     FakeEnvironment env;
@@ -243,6 +251,13 @@ TEST(Settings, TheApiAndTheBrowseApisEndpoints) {
     }
     EXPECT_NE(s.refusal.find(c.refusedNaming), std::string::npos) << s.refusal;
     EXPECT_EQ(s.refusal.rfind("Trovadex cannot start: ", 0), 0u) << s.refusal;
+  }
+  // Items are located in the marketplace's country unless told otherwise.
+  for (const auto& [location, locatedIn] :
+       {std::pair<std::string, std::string>{"", "GB"}, {"any", ""}, {"IE", "IE"}}) {
+    FakeEnvironment env;
+    env.values = {{"TROVADEX_ITEM_LOCATION", location}};
+    EXPECT_EQ(loadSettings(env.lookup(), config, "/").locatedIn(), locatedIn) << location;
   }
   // The sandbox's certificates are trusted only when both Browse endpoints are on this computer.
   for (const auto& [browseEndpoint, kept] :

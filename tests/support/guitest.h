@@ -129,7 +129,10 @@ struct SandboxForTests {
                 {"TROVADEX_DEV_ID", account.devId},
                 {"TROVADEX_APP_ID", account.appId},
                 {"TROVADEX_CERT_ID", account.certId},
-                {"TROVADEX_AUTH_TOKEN", account.authToken}};
+                {"TROVADEX_AUTH_TOKEN", account.authToken},
+                // The sandbox's listings are located in several countries, and its Browse search knows no
+                // location filter: it would answer each search with a warning.
+                {"TROVADEX_ITEM_LOCATION", "any"}};
     if (road == Road::Tls) settings["TROVADEX_CA_FILE"] = ca;
   }
 
