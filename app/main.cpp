@@ -30,7 +30,6 @@
 #include "app/zibthread.h"
 #include "ebay/searchthread.h"
 #include "ebay/timethread.h"
-#include "results/abouttext.h"
 #include "results/stringgrid.h"
 #include "search/radiogroup.h"
 #include "search/slots.h"
@@ -125,10 +124,7 @@ void TForm1::buildWindow() {
 
   Image3->setPixmap(QPixmap::fromImage(drawEbayBadge()));
   Image5->setPixmap(QPixmap::fromImage(drawMakerLogo()));
-  Memo1->setPlainText(QString::fromStdString(aboutText()));
-  Memo1->selectAll();
-  Memo1->setAlignment(Qt::AlignHCenter);
-  Memo1->moveCursor(QTextCursor::Start);
+  showAboutText();
   Memo1->viewport()->installEventFilter(this);
   Memo1->viewport()->setCursor(Qt::PointingHandCursor);
   btnView->hide();

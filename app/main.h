@@ -86,8 +86,10 @@ public:
   std::string XMLRequest(const std::string& request, const std::string& callName);
   // The Browse API's clock and token: eBay's time, or nothing after a reported failure.
   std::optional<double> browseTime();
-  // One Browse API search, its items appended to records; false after a reported failure.
-  bool browseSearch(const SearchChoices& choices, double now, std::vector<TSearchResults>& records);
+  // One Browse API search, its items appended to records; false after a reported failure. widened: what eBay
+  // changed in the search it answered, for the status line; empty when nothing.
+  bool browseSearch(const SearchChoices& choices, double now, std::vector<TSearchResults>& records,
+                    std::string& widened);
   void lblStatusClick();
 
   // Search editor.
@@ -103,7 +105,8 @@ public:
   TSearch* shownSlot();
 
   // Results grid.
-  void showresults();
+  // widened: what eBay changed in the search, said after the count.
+  void showresults(const std::string& widened = {});
   void emptygrid();
   void clearGridCells();
   void auctionListClick();
@@ -119,6 +122,8 @@ public:
   void Image5Click();
   void Memo1Click();
   void AboutTrovadex1Click();
+  // The about panel's text, with the eBay calls of eBay's day through the Browse API.
+  void showAboutText();
   void Button2Click();
 
   const Settings& settings() const { return config; }

@@ -13,6 +13,8 @@
 #include <unistd.h>
 #endif
 
+#include "ebay/browserequest.h"
+
 namespace {
 
 // One row per configurable setting: where it lives in the file, which variable overrides it.
@@ -29,6 +31,7 @@ const ConfigKey configKeys[] = {
     {&Settings::oauthEndpoint, "ebay/oauthEndpoint", "TROVADEX_OAUTH_ENDPOINT"},
     {&Settings::browseEndpoint, "ebay/browseEndpoint", "TROVADEX_BROWSE_ENDPOINT"},
     {&Settings::marketplace, "ebay/marketplace", "TROVADEX_MARKETPLACE"},
+    {&Settings::itemLocation, "ebay/itemLocation", "TROVADEX_ITEM_LOCATION"},
     {&Settings::devId, "ebay/devId", "TROVADEX_DEV_ID"},
     {&Settings::appId, "ebay/appId", "TROVADEX_APP_ID"},
     {&Settings::certId, "ebay/certId", "TROVADEX_CERT_ID", true},
@@ -129,15 +132,22 @@ void checkEndpoints(Settings& s) {
         s.api + "\"; it must be trading or browse. Please correct it and start Trovadex again.";
     return;
   }
-  // The marketplace travels in a header line: a name of eBay's, letters, digits and underscores.
-  const bool marketplaceName = !s.marketplace.empty() && s.marketplace.size() <= 40 &&
-                               std::all_of(s.marketplace.begin(), s.marketplace.end(), [](char c) {
-                                 return (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_';
-                               });
-  if (s.browse() && !marketplaceName) {
+  // eBay answers a marketplace its search does not serve as EBAY_US, in dollars: never sent. Only one of
+  // these names travels in the header line.
+  if (s.browse() && marketplaceCountry(s.marketplace).empty()) {
+    std::string served;
+    for (const std::string& name : searchMarketplaces()) served += (served.empty() ? "" : ", ") + name;
+    s.refusal = "Trovadex cannot start: the eBay marketplace (TROVADEX_MARKETPLACE, or marketplace in the [ebay] "
+                "part of the configuration file) must be one that eBay's search serves: " +
+                served + ". Please correct it and start Trovadex again.";
+    return;
+  }
+  const bool country = s.itemLocation.size() == 2 && std::all_of(s.itemLocation.begin(), s.itemLocation.end(),
+                                                                 [](char c) { return c >= 'A' && c <= 'Z'; });
+  if (s.browse() && !s.itemLocation.empty() && s.itemLocation != "any" && !country) {
     s.refusal =
-        "Trovadex cannot start: the eBay marketplace (TROVADEX_MARKETPLACE, or marketplace in the [ebay] part "
-        "of the configuration file) must be one of eBay's marketplace names, such as EBAY_US or EBAY_GB. Please "
+        "Trovadex cannot start: the items' location (TROVADEX_ITEM_LOCATION, or itemLocation in the [ebay] "
+        "part of the configuration file) must be a country's two-letter code such as DE, or any. Please "
         "correct it and start Trovadex again.";
     return;
   }
@@ -203,6 +213,11 @@ Settings loadSettings(const EnvironmentLookup& env, const std::string& defaultCo
       if (auto value = env(key.environment)) s.*key.field = *value;
   checkEndpoints(s);
   return s;
+}
+
+std::string Settings::locatedIn() const {
+  if (itemLocation == "any") return {};
+  return itemLocation.empty() ? marketplaceCountry(marketplace) : itemLocation;
 }
 
 void forgetSecretsInEnvironment() {

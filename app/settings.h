@@ -18,11 +18,12 @@ struct Settings {
   std::string logoPicture = "images/zib.jpg";
   std::string helpFile = "help/trovadex.hlp";
 
-  std::string api = "trading"; // or "browse": eBay's Browse API in place of the Trading API
+  std::string api = "browse"; // or "trading": eBay's Trading API, retired by eBay in 2025
   std::string apiEndpoint;
   std::string oauthEndpoint;  // the Browse API's token
   std::string browseEndpoint; // the Browse API's search
   std::string marketplace;    // the Browse API's site
+  std::string itemLocation;   // the Browse API's items are located in this country: "any", or empty for the site's
   std::string devId;
   std::string appId;
   std::string certId;
@@ -39,6 +40,8 @@ struct Settings {
   std::string refusal;               // why the program cannot start with these settings; empty when it can
 
   bool browse() const { return api == "browse"; }
+  // The country the Browse API's items must be located in; empty for anywhere.
+  std::string locatedIn() const;
 };
 
 // Reads an environment variable; empty optional when unset. Tests hand in their own.

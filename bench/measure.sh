@@ -36,6 +36,8 @@ sandbox=$!
 for _ in $(seq 100); do [ -s "$work/port" ] && break; sleep 0.1; done
 export TROVADEX_API_ENDPOINT="https://127.0.0.1:$(cat "$work/port")/ws/api.dll" TROVADEX_CA_FILE="$work/ca.pem"
 export TROVADEX_CONFIG="$work/none.conf"
+# The figures are kept for the Trading API's calls, which the sandbox logs by name.
+export TROVADEX_API=trading
 
 median() { sort -n | awk '{a[NR]=$1} END {print a[int((NR+1)/2)]}'; }
 field() { awk -v k="$1" '$1 == k {print $2}'; }

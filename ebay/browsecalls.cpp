@@ -6,12 +6,10 @@
 #include "app/main.h"
 #include "ebay/browserequest.h"
 #include "ebay/browseresults.h"
+#include "ebay/browsetexts.h"
 #include "ebay/ebaylog.h"
 
 namespace {
-const std::string keysRefused = "eBay did not accept the application keys, click here to try again";
-const std::string callLimit = "eBay's call limit is reached, please try again later";
-
 // Cut short by the close: no connection failed, and the closing text stays.
 void log(const BrowseOutcome& outcome) {
   if (outcome.failure == BrowseFailure::Cancelled)
@@ -19,10 +17,16 @@ void log(const BrowseOutcome& outcome) {
   else
     qCWarning(ebayLog).noquote() << QString::fromStdString(outcome.logLine);
 }
+
+// A failed token call leaves no token, and so no clock: the status line asks for both again.
+bool stopsTheClock(const BrowseOutcome& outcome) {
+  return outcome.tokenCall &&
+         (outcome.failure == BrowseFailure::KeysRefused || outcome.failure == BrowseFailure::RequestFault);
+}
 } // namespace
 
 std::optional<double> TForm1::browseTime() {
-  const BrowseOutcome outcome = browse->renewToken();
+  const BrowseOutcome outcome = browse->clockTime();
   if (outcome.failure == BrowseFailure::None) {
     if (outcome.ebayTime) return *outcome.ebayTime - config.timeShiftHours / 24.0;
     // An answer without a readable Date is no time at all: reported like a failed call, so the user can retry.
@@ -33,37 +37,39 @@ std::optional<double> TForm1::browseTime() {
   log(outcome);
   // A failure belongs to the work that made the call; the close reports nothing.
   if (outcome.failure != BrowseFailure::Cancelled && timeSyncRequested)
-    runOnGui([&] {
-      reportTimeSyncFailure(outcome.failure == BrowseFailure::KeysRefused ? keysRefused
-                                                                          : "Could not connect to eBay, "
-                                                                            "click here to try again");
-    });
+    runOnGui([&] { reportTimeSyncFailure(browseFailureText(outcome, true)); });
   return std::nullopt;
 }
 
-bool TForm1::browseSearch(const SearchChoices& choices, double now, std::vector<TSearchResults>& records) {
-  BrowseOutcome outcome = browse->search(browseSearchUrl(config.browseEndpoint, choices, config.marketplace, now));
+bool TForm1::browseSearch(const SearchChoices& choices, double now, std::vector<TSearchResults>& records,
+                          std::string& widened) {
+  // Words eBay would cut or refuse are never sent: the user hears why at once.
+  if (const std::string problem = browseWordsProblem(choices.words); !problem.empty()) {
+    runOnGui([&] { reportSearchFailure(problem); });
+    return false;
+  }
+  BrowseOutcome outcome =
+      browse->search(browseSearchUrl(config.browseEndpoint, choices, config.marketplace, now, config.locatedIn()));
   if (outcome.failure == BrowseFailure::None) {
-    if (readBrowseAnswer(outcome.body, records)) return true;
+    // Every answer carries eBay's time: the clock goes on from the latest.
+    if (outcome.ebayTime) runOnGui([&] { setEbayTime(*outcome.ebayTime - config.timeShiftHours / 24.0); });
+    if (readBrowseAnswer(outcome.body, records)) {
+      if (!outcome.warnings.empty())
+        qCWarning(ebayLog).noquote() << "Browse search: eBay answered a changed search:"
+                                     << QString::fromStdString(describeForLog(outcome.warnings));
+      widened = widenedSearchText(outcome.warnings);
+      return true;
+    }
     outcome.failure = BrowseFailure::Other;
     outcome.logLine = "Browse search failed (unreadable answer): not a JSON object";
   }
   log(outcome);
   if (outcome.failure == BrowseFailure::Cancelled || !searchRequested) return false;
   runOnGui([&] {
-    switch (outcome.failure) {
-    case BrowseFailure::KeysRefused:
-      // The search ends, and eBay's clock goes with the token: a click on the status line asks for both again.
-      reportSearchFailure(keysRefused);
-      reportTimeSyncFailure(keysRefused);
-      break;
-    case BrowseFailure::CallLimit:
-      reportSearchFailure(callLimit);
-      break;
-    default:
-      reportSearchFailure();
-      break;
-    }
+    const std::string text = browseFailureText(outcome, stopsTheClock(outcome));
+    reportSearchFailure(text);
+    // The search ends, and eBay's clock goes with the token: a click on the status line asks for both again.
+    if (stopsTheClock(outcome)) reportTimeSyncFailure(text);
   });
   return false;
 }

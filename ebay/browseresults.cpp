@@ -51,6 +51,11 @@ bool readBrowseAnswer(std::string_view json, std::vector<TSearchResults>& out) {
     if (offers(item, "AUCTION")) {
       r.listingType = "Chinese";
       readAmount(item, "currentBidPrice", r.currentPrice, r.currentCurrency);
+      // eBay leaves the current bid out now and then; its price is the best there is, and is said to be.
+      if (r.currentPrice.empty()) {
+        readAmount(item, "price", r.currentPrice, r.currentCurrency);
+        if (!r.currentPrice.empty()) r.currentNote = "eBay gave no current bid: this is the listing's price";
+      }
       if (item.value("bidCount").isDouble()) r.bidCount = std::to_string(item.value("bidCount").toInteger());
       if (offers(item, "FIXED_PRICE")) readAmount(item, "price", r.buyItNowPrice, r.buyItNowCurrency);
     } else {

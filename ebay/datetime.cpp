@@ -73,16 +73,60 @@ std::optional<double> parseebaytime(std::string_view text) {
   return encodeDateTime({*year, *month, *day, *hour, *minute, *second, 0});
 }
 
-std::optional<double> parseHttpDate(std::string_view text) {
-  // "Www, DD Mon YYYY HH:MM:SS GMT": the one form HTTP servers are to send.
+namespace {
+
+// "Mon" as a month number 1-12, empty for another text.
+std::optional<int> monthNumber(std::string_view name) {
   constexpr std::string_view months = "JanFebMarAprMayJunJulAugSepOctNovDec";
-  if (text.size() != 29 || text.substr(3, 2) != ", " || text[7] != ' ' || text[11] != ' ' || text[16] != ' ' ||
-      text[19] != ':' || text[22] != ':' || text.substr(25) != " GMT")
+  const auto at = name.size() == 3 ? months.find(name) : std::string_view::npos;
+  if (at == std::string_view::npos || at % 3 != 0) return std::nullopt;
+  return static_cast<int>(at / 3 + 1);
+}
+
+// "HH:MM:SS" at that place.
+bool readClock(std::string_view text, std::size_t from, CalendarTime& t) {
+  const auto hour = readDigits(text, from, 2), minute = readDigits(text, from + 3, 2),
+             second = readDigits(text, from + 6, 2);
+  if (!hour || !minute || !second || text[from + 2] != ':' || text[from + 5] != ':') return false;
+  t.hour = *hour;
+  t.minute = *minute;
+  t.second = *second;
+  return true;
+}
+
+} // namespace
+
+std::optional<double> parseHttpDate(std::string_view text) {
+  CalendarTime t;
+  if (text.size() == 29 && text.substr(3, 2) == ", ") {
+    // "Www, DD Mon YYYY HH:MM:SS GMT"
+    const auto day = readDigits(text, 5, 2), month = monthNumber(text.substr(8, 3)),
+               year = readDigits(text, 12, 4);
+    if (!day || !month || !year || text[7] != ' ' || text[11] != ' ' || text[16] != ' ' ||
+        !readClock(text, 17, t) || text.substr(25) != " GMT")
+      return std::nullopt;
+    t.year = *year, t.month = *month, t.day = *day;
+  } else if (const auto comma = text.find(", "); comma != std::string_view::npos && comma >= 6 && comma <= 9) {
+    // "Weekday, DD-Mon-YY HH:MM:SS GMT"
+    const std::string_view rest = text.substr(comma + 2);
+    const auto day = readDigits(rest, 0, 2),
+               month = rest.size() >= 6 ? monthNumber(rest.substr(3, 3)) : std::nullopt,
+               year = readDigits(rest, 7, 2);
+    if (rest.size() != 22 || !day || !month || !year || rest[2] != '-' || rest[6] != '-' || rest[9] != ' ' ||
+        !readClock(rest, 10, t) || rest.substr(18) != " GMT")
+      return std::nullopt;
+    t.year = *year < 70 ? 2000 + *year : 1900 + *year, t.month = *month, t.day = *day;
+  } else if (text.size() == 24) {
+    // "Www Mon DD HH:MM:SS YYYY", a day below ten written " 6"
+    const auto month = monthNumber(text.substr(4, 3));
+    const auto day = text[8] == ' ' ? readDigits(text, 9, 1) : readDigits(text, 8, 2);
+    const auto year = readDigits(text, 20, 4);
+    if (!month || !day || !year || text[3] != ' ' || text[7] != ' ' || text[10] != ' ' ||
+        !readClock(text, 11, t) || text[19] != ' ')
+      return std::nullopt;
+    t.year = *year, t.month = *month, t.day = *day;
+  } else {
     return std::nullopt;
-  const auto month = months.find(text.substr(8, 3));
-  if (month == std::string_view::npos || month % 3 != 0) return std::nullopt;
-  const auto day = readDigits(text, 5, 2), year = readDigits(text, 12, 4), hour = readDigits(text, 17, 2),
-             minute = readDigits(text, 20, 2), second = readDigits(text, 23, 2);
-  if (!day || !year || !hour || !minute || !second) return std::nullopt;
-  return encodeDateTime({*year, static_cast<int>(month / 3 + 1), *day, *hour, *minute, *second, 0});
+  }
+  return encodeDateTime(t);
 }

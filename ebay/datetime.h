@@ -27,5 +27,7 @@ std::string formatebaytime(double value);
 // number or the fields make no valid date and time.
 std::optional<double> parseebaytime(std::string_view text);
 
-// An HTTP Date header as servers write it, "Thu, 17 Dec 2026 08:24:52 GMT". Empty for any other form.
+// An HTTP Date header in any of the three forms HTTP allows: "Thu, 17 Dec 2026 08:24:52 GMT" (the one servers
+// are to send), "Thursday, 17-Dec-26 08:24:52 GMT" (RFC 850, years 70-99 in the 1900s) and
+// "Thu Dec 17 08:24:52 2026" (C's asctime, the day padded with a blank). Empty for any other text.
 std::optional<double> parseHttpDate(std::string_view text);

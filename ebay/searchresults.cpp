@@ -277,6 +277,7 @@ RowBuild buildRows(const std::vector<TSearchResults>& records, const RowContext&
     } else {
       if (!r.currentPrice.empty()) {
         row.currentText = priceText(r.currentPrice, r.currentCurrency, context);
+        if (!row.currentText.empty()) row.currentNote = r.currentNote;
         if (row.currentText.empty() && !build.unreadablePrice)
           build.unreadablePrice = "The current price \"" + r.currentPrice + "\" of item " + r.itemId + " (" +
                                   r.title + ") is not a number; its price is left empty.";

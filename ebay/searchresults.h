@@ -19,6 +19,7 @@ struct TSearchResults {
   std::string title;       // entities decoded
   std::string viewItemUrl; // entities decoded
   std::string currentPrice;
+  std::string currentNote; // where the current price comes from, when it is not the current bid
   std::string bidCount;
   // The ISO codes of the two prices; empty for the account's own currency.
   std::string currentCurrency;

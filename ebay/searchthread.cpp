@@ -73,9 +73,10 @@ bool TsearchThread::runsearch() {
 
   if (!choices.words.empty()) {
     const Settings& settings = form.settings();
+    std::string widened;
     if (settings.browse()) {
       // A failure is reported already; the grid stays empty and the rows as they were.
-      if (!form.browseSearch(choices, ebayNow, searchResults)) return true;
+      if (!form.browseSearch(choices, ebayNow, searchResults, widened)) return true;
       runOnGui([this] { form.setStatusText("Processing results"); });
     } else {
       std::string answer;
@@ -99,7 +100,7 @@ bool TsearchThread::runsearch() {
     // Built aside, put in place in one step right before the redraw.
     runOnGui([&] {
       searchList->slot(1).results = std::move(build.rows);
-      form.showresults();
+      form.showresults(widened);
     });
   } else {
     runOnGui([this] { form.showresults(); });

@@ -21,8 +21,10 @@ constexpr int filledColumns = 6;
 const QString newRowTip = "New since the search before";
 const QColor titleGrey(225, 225, 225);
 
-// A row that is new since the search before is drawn bold and says so when pointed at.
-void setCell(QTableWidget& grid, int row, int column, const std::string& text, bool isNew) {
+// A row that is new since the search before is drawn bold and says so when pointed at, as a cell says where its
+// text comes from (note) when that is not what the column says.
+void setCell(QTableWidget& grid, int row, int column, const std::string& text, bool isNew,
+             const std::string& note = {}) {
   auto* item = new QTableWidgetItem(QString::fromStdString(text));
   QFont font = grid.font();
   font.setBold(isNew);
@@ -33,6 +35,7 @@ void setCell(QTableWidget& grid, int row, int column, const std::string& text, b
   if (QFontMetrics(font).horizontalAdvance(whole) >
       grid.columnWidth(column) - 2 * grid.style()->pixelMetric(QStyle::PM_FocusFrameHMargin) - 2)
     tip << whole;
+  if (!note.empty()) tip << QString::fromStdString(note);
   if (isNew) tip << newRowTip;
   item->setToolTip(tip.join('\n'));
   grid.setItem(row, column, item);
@@ -53,7 +56,7 @@ void fixTitleRow(TStringGrid& grid, bool fixed) {
 
 void TForm1::clearGridCells() { auctionList->clearContents(); }
 
-void TForm1::showresults() {
+void TForm1::showresults(const std::string& widened) {
   try {
     btnView->hide();
     {
@@ -73,7 +76,7 @@ void TForm1::showresults() {
     for (const Tferg& item : rows) {
       setCell(*auctionList, row, 0, item.itemId, item.isNew);
       setCell(*auctionList, row, 1, item.title, item.isNew);
-      setCell(*auctionList, row, 2, item.currentText, item.isNew);
+      setCell(*auctionList, row, 2, item.currentText, item.isNew, item.currentNote);
       setCell(*auctionList, row, 3, item.bids, item.isNew);
       setCell(*auctionList, row, 4, item.timeText, item.isNew);
       setCell(*auctionList, row, 5, item.buyItNowText, item.isNew);
@@ -88,13 +91,13 @@ void TForm1::showresults() {
     auctionList->scrollToTop();
     if (auctionList->rowCount() > 1) {
       btnView->show();
-      setStatusText(rows.size() == 1 ? std::string("There is 1 result - click an item and press the button ->")
-                                     : "There are " + std::to_string(rows.size()) +
-                                           " results - click an item and press the button ->");
+      const std::string count = rows.size() == 1 ? std::string("There is 1 result")
+                                                 : "There are " + std::to_string(rows.size()) + " results";
+      setStatusText(count + " - " + (widened.empty() ? "click an item and press the button ->" : widened));
     } else {
       // A lone title row is no title row any more.
       fixTitleRow(*auctionList, false);
-      setStatusText("There were no results for this search item");
+      setStatusText("There were no results for this search item" + (widened.empty() ? "" : " - " + widened));
     }
     QCoreApplication::processEvents();
   } catch (...) {

@@ -1,11 +1,14 @@
 // Opening items and the fixed pages in the browser, and the about panel.
 #include <QCoreApplication>
 #include <QFrame>
+#include <QTextEdit>
 
 #include "app/errorreport.h"
 #include "app/errortext.h"
 #include "app/globals.h"
 #include "app/main.h"
+#include "ebay/calltally.h"
+#include "results/abouttext.h"
 #include "results/urlencode.h"
 #include "search/slots.h"
 
@@ -36,7 +39,17 @@ void TForm1::Image4Click() { openAddress(config.productPageUrl); }
 void TForm1::Image5Click() { openAddress(config.productPageUrl); }
 void TForm1::Memo1Click() { openAddress(config.productPageUrl); }
 
+void TForm1::showAboutText() {
+  std::string text = aboutText();
+  if (browse) text += "\n" + callsTodayText(browse->callsToday()) + "\n";
+  Memo1->setPlainText(QString::fromStdString(text));
+  Memo1->selectAll();
+  Memo1->setAlignment(Qt::AlignHCenter);
+  Memo1->moveCursor(QTextCursor::Start);
+}
+
 void TForm1::AboutTrovadex1Click() {
+  showAboutText();
   aboutpanel->setVisible(true);
   aboutpanel->raise();
   QCoreApplication::processEvents();

@@ -22,11 +22,11 @@ setting() {
     sed -nE "s/^[[:space:]]*$key[[:space:]]*=[[:space:]]*(.*[^[:space:]])[[:space:]]*\$/\1/p" "$config" 2>/dev/null | tail -n 1
   fi
 }
-# An account is configured when the keys the chosen API needs are: the Trading API's user token, or the
-# Browse API's application id and certificate id.
+# An account is configured when the keys the chosen API needs are: the Browse API's (the default) application
+# id and certificate id, or the Trading API's user token.
 case "$(setting TROVADEX_API api)" in
-  browse) needed=(TROVADEX_APP_ID:appId TROVADEX_CERT_ID:certId) ;;
-  *) needed=(TROVADEX_AUTH_TOKEN:authToken) ;;
+  trading) needed=(TROVADEX_AUTH_TOKEN:authToken) ;;
+  *) needed=(TROVADEX_APP_ID:appId TROVADEX_CERT_ID:certId) ;;
 esac
 configured=yes
 for pair in "${needed[@]}"; do
@@ -53,5 +53,7 @@ if [ "$configured" = no ]; then
   export TROVADEX_OAUTH_ENDPOINT="$sandboxAddress/identity/v1/oauth2/token"
   export TROVADEX_BROWSE_ENDPOINT="$sandboxAddress/buy/browse/v1/item_summary/search"
   export TROVADEX_CA_FILE="$work/ca.pem"
+  # The demo catalogue's listings are located in several countries.
+  export TROVADEX_ITEM_LOCATION=any
 fi
 "$build/bin/trovadex" "$@"

@@ -14,6 +14,7 @@ public:
   std::string title;
   std::string bids;
   std::string currentText;
+  std::string currentNote; // where the current price comes from, when it is not what the column says
   std::string buyItNowText;
   std::string timeText;
   std::string itemUrl; // eBay's address of the item's page, entities decoded

@@ -56,11 +56,12 @@ TEST(Settings, DefaultsWithoutFileOrEnvironment) {
   EXPECT_TRUE(s.warnings.empty());
 }
 
+// Through the Trading API, whose local endpoint lets the extra certificates count.
 TEST(Settings, EnvironmentWinsOverFileWhichWinsOverDefaults) {
   QTemporaryDir dir;
   const std::string path =
       writeConfig(dir,
-                  "[ebay]\nendpoint=https://127.0.0.1:8443/ws/api.dll\ndevId=FILEDEV\nappId=FILEAPP\n"
+                  "[ebay]\napi=trading\nendpoint=https://127.0.0.1:8443/ws/api.dll\ndevId=FILEDEV\nappId=FILEAPP\n"
                   "certId=FILECERT\nauthToken=FILETOKEN\n"
                   "[links]\nitemLinkPrefix=https://aff.example/?loc=\nhomeLinkUrl=https://home.example/\n",
                   privateFile);
@@ -135,7 +136,8 @@ TEST(Settings, ValuesAreReadAsWritten) {
                                        "appId=x=y\n[links]\nhomeLinkUrl=https://h.example/?a=1,2;3#top\n",
                                        privateFile);
   FakeEnvironment env;
-  env.values = {{"TROVADEX_API_ENDPOINT", "https://127.0.0.1:1/ws/api.dll"}};
+  // The Trading API's local endpoint, so that the extra certificates are kept.
+  env.values = {{"TROVADEX_API", "trading"}, {"TROVADEX_API_ENDPOINT", "https://127.0.0.1:1/ws/api.dll"}};
   const Settings s = loadSettings(env.lookup(), path, "/");
   EXPECT_EQ(s.caFile, "/a,b;c");
   EXPECT_EQ(s.devId, "\"quoted\"");
@@ -144,7 +146,7 @@ TEST(Settings, ValuesAreReadAsWritten) {
 }
 
 // The account goes out over HTTPS only; extra certificates vouch for an endpoint on this computer only.
-TEST(Settings, TheEndpointAndTheExtraCertificates) {
+TEST(Settings, TheTradingEndpointAndTheExtraCertificates) {
   QTemporaryDir dir;
   const std::string ca = writeFile(dir, "ca.pem", "", privateFile);
   const std::string shared = writeFile(dir, "shared.pem", "", privateFile | QFileDevice::WriteOther);
@@ -171,7 +173,9 @@ TEST(Settings, TheEndpointAndTheExtraCertificates) {
   };
   for (const Case& c : cases) {
     FakeEnvironment env;
-    env.values = {{"TROVADEX_API_ENDPOINT", c.endpoint}, {"TROVADEX_CA_FILE", c.caFile}};
+    // The Trading API's endpoint is checked only when that API is chosen.
+    env.values = {
+        {"TROVADEX_API", "trading"}, {"TROVADEX_API_ENDPOINT", c.endpoint}, {"TROVADEX_CA_FILE", c.caFile}};
     const Settings s = loadSettings(env.lookup(), "/nonexistent.conf", "/");
     EXPECT_EQ(!s.refusal.empty(), c.refused) << c.endpoint;
     if (c.refused) {
@@ -195,8 +199,8 @@ TEST(Settings, TheApiAndTheBrowseApisEndpoints) {
                                          privateFile);
   {
     const Settings s = loadSettings(FakeEnvironment{}.lookup(), "/nonexistent.conf", "/");
-    EXPECT_EQ(s.api, "trading");
-    EXPECT_FALSE(s.browse());
+    EXPECT_EQ(s.api, "browse");
+    EXPECT_TRUE(s.browse());
     EXPECT_EQ(s.oauthEndpoint, "https://api.ebay.com/identity/v1/oauth2/token");
     EXPECT_EQ(s.browseEndpoint, "https://api.ebay.com/buy/browse/v1/item_summary/search");
     EXPECT_EQ(s.marketplace, "EBAY_US");
@@ -228,6 +232,14 @@ TEST(Settings, TheApiAndTheBrowseApisEndpoints) {
       {{{"TROVADEX_API", "browse"}, {"TROVADEX_MARKETPLACE", "EBAY_US\r\nX-Evil: 1"}}, "TROVADEX_MARKETPLACE"},
       {{{"TROVADEX_API", "browse"}, {"TROVADEX_MARKETPLACE", "ebay_us"}}, "TROVADEX_MARKETPLACE"},
       {{{"TROVADEX_API", "browse"}, {"TROVADEX_MARKETPLACE", ""}}, "TROVADEX_MARKETPLACE"},
+      // eBay would answer these as EBAY_US, in dollars; the refusal lists the ones its search serves.
+      {{{"TROVADEX_API", "browse"}, {"TROVADEX_MARKETPLACE", "EBAY_JP"}}, "EBAY_AT, EBAY_AU, EBAY_BE"},
+      {{{"TROVADEX_API", "browse"}, {"TROVADEX_MARKETPLACE", "EBAY_MOTORS_US"}}, "EBAY_SG, EBAY_US."},
+      {{{"TROVADEX_API", "trading"}, {"TROVADEX_MARKETPLACE", "EBAY_JP"}}, nullptr},
+      {{{"TROVADEX_API", "browse"}, {"TROVADEX_ITEM_LOCATION", "any"}}, nullptr},
+      {{{"TROVADEX_API", "browse"}, {"TROVADEX_ITEM_LOCATION", "FR"}}, nullptr},
+      {{{"TROVADEX_API", "browse"}, {"TROVADEX_ITEM_LOCATION", "fr"}}, "TROVADEX_ITEM_LOCATION"},
+      {{{"TROVADEX_API", "browse"}, {"TROVADEX_ITEM_LOCATION", "FR,DE"}}, "TROVADEX_ITEM_LOCATION"},
   };
   for (const Case& c : cases) {
     FakeEnvironment env;
@@ -239,6 +251,13 @@ TEST(Settings, TheApiAndTheBrowseApisEndpoints) {
     }
     EXPECT_NE(s.refusal.find(c.refusedNaming), std::string::npos) << s.refusal;
     EXPECT_EQ(s.refusal.rfind("Trovadex cannot start: ", 0), 0u) << s.refusal;
+  }
+  // Items are located in the marketplace's country unless told otherwise.
+  for (const auto& [location, locatedIn] :
+       {std::pair<std::string, std::string>{"", "GB"}, {"any", ""}, {"IE", "IE"}}) {
+    FakeEnvironment env;
+    env.values = {{"TROVADEX_ITEM_LOCATION", location}};
+    EXPECT_EQ(loadSettings(env.lookup(), config, "/").locatedIn(), locatedIn) << location;
   }
   // The sandbox's certificates are trusted only when both Browse endpoints are on this computer.
   for (const auto& [browseEndpoint, kept] :

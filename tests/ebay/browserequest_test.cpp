@@ -74,13 +74,51 @@ INSTANTIATE_TEST_SUITE_P(
             1, 2, true, "EBAY_GB",
             "buyingOptions:{FIXED_PRICE},itemStartDate:[2026-02-20T08:00:00.000Z..],searchInDescription:true",
             "newlyListed"},
-        // Stores: business sellers where the marketplace knows them, else every fixed-price listing.
+        // Stores: business sellers where the marketplace knows them, else every fixed-price listing; newest
+        // first, as most fixed-price listings have no end.
         SearchUrlCase{2, 1, false, "EBAY_US",
-                      "buyingOptions:{FIXED_PRICE},itemStartDate:[2026-12-16T08:00:00.000Z..]", "endingSoonest"},
+                      "buyingOptions:{FIXED_PRICE},itemStartDate:[2026-12-16T08:00:00.000Z..]", "newlyListed"},
         SearchUrlCase{
             2, 1, false, "EBAY_DE",
             "buyingOptions:{FIXED_PRICE},sellerAccountTypes:{BUSINESS},itemStartDate:[2026-12-16T08:00:00.000Z..]",
-            "endingSoonest"}));
+            "newlyListed"}));
+
+TEST(BrowseSearchUrl, ItemsAreLocatedInTheCountryAsked) {
+  SearchChoices choices;
+  choices.words = "lamp";
+  choices.searchInDescription = true;
+  const std::string url = browseSearchUrl(endpoint, choices, "EBAY_DE", at("2026-12-17T08:00:00.000Z"), "DE");
+  EXPECT_EQ(parameters(url).at(2).second,
+            "buyingOptions:{AUCTION},itemEndDate:[2026-12-17T08:00:45.000Z..2027-10-13T08:00:00.000Z],"
+            "itemLocationCountry:DE,searchInDescription:true");
+}
+
+TEST(BrowseSearchUrl, TheMarketplacesEbaysSearchServesAndTheirCountries) {
+  const std::pair<const char*, const char*> cases[] = {
+      {"EBAY_US", "US"},      {"EBAY_GB", "GB"}, {"EBAY_DE", "DE"}, {"EBAY_AU", "AU"}, {"EBAY_CA", "CA"},
+      {"EBAY_MOTORS_US", ""}, {"EBAY_JP", ""},   {"ebay_us", ""},   {"", ""},          {"EBAY_US\r\nX: 1", ""},
+  };
+  for (const auto& [marketplace, country] : cases)
+    EXPECT_EQ(marketplaceCountry(marketplace), country) << marketplace;
+}
+
+TEST(BrowseSearchUrl, WordsEbayWouldCutOrRefuseAreToldBeforeSending) {
+  const std::string shorten = "eBay takes at most 100 characters of search words, please shorten them";
+  const std::string star = "eBay does not take * in search words, please remove it";
+  std::string umlauts;
+  for (int i = 0; i < 100; ++i) umlauts += "\xC3\xBC"; // 100 characters, 200 bytes
+  const std::pair<std::string, std::string> cases[] = {
+      {"camera", ""},
+      {std::string(100, 'a'), ""},
+      {umlauts, ""},
+      {std::string(101, 'a'), shorten},
+      {umlauts + "x", shorten},
+      {"cam*", star},
+      {"*", star},
+      {std::string(120, '*'), shorten},
+  };
+  for (const auto& [words, problem] : cases) EXPECT_EQ(browseWordsProblem(words), problem) << words;
+}
 
 TEST(BrowseSearchUrl, TheWordsTravelAsTypedWhateverTheyHold) {
   const std::pair<const char*, const char*> words[] = {
@@ -128,14 +166,26 @@ TEST(BrowseToken, OnlyATokenThatCanTravelInAHeaderIsTaken) {
     EXPECT_FALSE(readTokenAnswer(bad)) << bad;
 }
 
-TEST(HttpDate, ReadsTheFormServersSendAndNothingElse) {
-  EXPECT_EQ(parseHttpDate("Thu, 17 Dec 2026 08:24:52 GMT"), parseebaytime("2026-12-17T08:24:52.000Z"));
-  EXPECT_EQ(parseHttpDate("Sat, 29 Feb 2020 23:59:59 GMT"), parseebaytime("2020-02-29T23:59:59.000Z"));
+TEST(HttpDate, ReadsTheThreeFormsHttpAllowsAndNothingElse) {
+  const std::pair<const char*, const char*> good[] = {
+      {"Thu, 17 Dec 2026 08:24:52 GMT", "2026-12-17T08:24:52.000Z"},
+      {"Sat, 29 Feb 2020 23:59:59 GMT", "2020-02-29T23:59:59.000Z"},
+      // RFC 850: a two-digit year, the weekday in full.
+      {"Thursday, 17-Dec-26 08:24:52 GMT", "2026-12-17T08:24:52.000Z"},
+      {"Wednesday, 09-Nov-94 08:49:37 GMT", "1994-11-09T08:49:37.000Z"},
+      {"Saturday, 01-Jan-00 00:00:00 GMT", "2000-01-01T00:00:00.000Z"},
+      // asctime: no zone, the day padded with a blank.
+      {"Thu Dec 17 08:24:52 2026", "2026-12-17T08:24:52.000Z"},
+      {"Sun Nov  6 08:49:37 1994", "1994-11-06T08:49:37.000Z"},
+  };
+  for (const auto& [header, time] : good) EXPECT_EQ(parseHttpDate(header), parseebaytime(time)) << header;
   EXPECT_EQ(parseHttpDate(httpDate(std::chrono::system_clock::from_time_t(1797465600))),
             parseebaytime("2026-12-17T00:00:00.000Z"));
   for (const char* bad :
        {"", "Thu, 17 Dec 2026 08:24:52 UTC", "Thu, 17 Dez 2026 08:24:52 GMT", "Thu, 17 Dec 2026 8:24:52 GMT",
-        "Thursday, 17-Dec-26 08:24:52 GMT", "Thu Dec 17 08:24:52 2026", "Thu, 30 Feb 2026 08:24:52 GMT",
-        "Thu, 17 Dec 2026 25:24:52 GMT", "Thu, 1O Dec 2O26 O8:24:52 GMT"})
+        "Thu, 30 Feb 2026 08:24:52 GMT", "Thu, 17 Dec 2026 25:24:52 GMT", "Thu, 1O Dec 2O26 O8:24:52 GMT",
+        "Thursday, 17-Dec-2026 08:24:52 GMT", "Thursday, 17-Dec-26 08:24:52 UTC",
+        "Thursday, 17 Dec 26 08:24:52 GMT", "Thu Dec 17 08:24:52 26", "Thu Dec 6 08:24:52 2026 ",
+        "Thu Dec 17 08-24-52 2026", "Thu Dex 17 08:24:52 2026", "Thursday, 31-Jun-26 08:24:52 GMT"})
     EXPECT_FALSE(parseHttpDate(bad)) << bad;
 }

@@ -113,6 +113,23 @@ TEST(BrowseAnswer, PricesAreWrittenWithAPointInADecimalCommaLocale) {
   EXPECT_EQ(rows[1].currentText, "$0.99");
 }
 
+// An auction eBay gave no current bid for shows its price, and says so; one with neither stays empty.
+TEST(BrowseAnswer, AnAuctionWithoutACurrentBidShowsItsPrice) {
+  const auto records = read(R"({"itemSummaries": [
+    {"itemId": "v1|1|0", "buyingOptions": ["AUCTION"], "price": {"value": "7", "currency": "EUR"}},
+    {"itemId": "v1|2|0", "buyingOptions": ["AUCTION"], "currentBidPrice": {"value": "5", "currency": "USD"},
+     "price": {"value": "9", "currency": "USD"}},
+    {"itemId": "v1|3|0", "buyingOptions": ["AUCTION"]}]})");
+  const auto rows = buildRows(records, searchContext(0, 2)).rows;
+  ASSERT_EQ(rows.size(), 3u);
+  EXPECT_EQ(rows[0].currentText, "EUR 7.00");
+  EXPECT_EQ(rows[0].currentNote, "eBay gave no current bid: this is the listing's price");
+  EXPECT_EQ(rows[1].currentText, "$5.00");
+  EXPECT_EQ(rows[1].currentNote, "");
+  EXPECT_EQ(rows[2].currentText, "");
+  EXPECT_EQ(rows[2].currentNote, "");
+}
+
 TEST(BrowseAnswer, AnAnswerWithoutItemsOrNotJsonAtAll) {
   std::vector<TSearchResults> records;
   EXPECT_TRUE(readBrowseAnswer(R"({"href": "x", "total": 0, "limit": 61, "offset": 0})", records));

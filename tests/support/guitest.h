@@ -107,6 +107,7 @@ inline TForm1::Options quickOptions() {
 enum class Road { Tls, InProcess };
 
 // The local sandbox, and the window's options that point it there, through eBay's Trading API or its Browse API.
+// A test that names no API means the Trading API, and says so here: the program's own default is Browse.
 struct SandboxForTests {
   QTemporaryDir folder;
   SandboxAccount account = testAccount();
@@ -128,7 +129,10 @@ struct SandboxForTests {
                 {"TROVADEX_DEV_ID", account.devId},
                 {"TROVADEX_APP_ID", account.appId},
                 {"TROVADEX_CERT_ID", account.certId},
-                {"TROVADEX_AUTH_TOKEN", account.authToken}};
+                {"TROVADEX_AUTH_TOKEN", account.authToken},
+                // The sandbox's listings are located in several countries, and its Browse search knows no
+                // location filter: it would answer each search with a warning.
+                {"TROVADEX_ITEM_LOCATION", "any"}};
     if (road == Road::Tls) settings["TROVADEX_CA_FILE"] = ca;
   }
 
