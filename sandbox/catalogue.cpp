@@ -46,7 +46,7 @@ const char* const extras[] = {"",
                               " 100% original",
                               " Zürich",
                               " 日本製",
-                              " &amp; more"};
+                              " & more"};
 const char* const descriptions[] = {"Ships worldwide.", "From a smoke-free home.", "Tested and working.",
                                     "Sold as seen, spares or repair.", "Original packaging included."};
 const char* const countries[] = {"US", "US", "US", "US", "US", "US", "CA", "GB", "DE"};
