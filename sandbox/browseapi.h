@@ -35,8 +35,6 @@ HttpReply browseSearchAnswer(const HttpRequest& request, const TokenBook& tokens
                              SandboxTime now, const AnswerFaults& faults);
 // The token call's refusal of a scope that is not the public one.
 HttpReply invalidScopeError();
-// The parameters of the warning that sellerAccountTypes is not served on that marketplace (12014).
-ErrorParameters sellerTypesNotServed(const std::string& marketplace);
 // A good search answer with one more warning in it, as eBay gives when it drops part of a request.
 void addBrowseWarning(HttpReply& reply, int errorId, const ErrorParameters& parameters = {});
 

@@ -57,6 +57,12 @@ std::string marketplaceCurrency(const std::string& marketplace) {
   return "USD";
 }
 
+std::string listed(const std::vector<std::string>& marketplaces) {
+  std::string text;
+  for (const auto& name : marketplaces) text += (text.empty() ? "" : ", ") + name;
+  return text;
+}
+
 long convertCents(long cents, const std::string& from, const std::string& to) {
   if (from == to) return cents;
   return std::lround(static_cast<double>(cents) * rate(from) / rate(to));

@@ -6,6 +6,8 @@
 #include <cstdlib>
 #include <stdexcept>
 
+#include "sandbox/browsefilters.h"
+
 namespace {
 const std::pair<const char*, Fault> faults[] = {
     {"none", Fault::None},

@@ -71,7 +71,9 @@ TEST(BrowseWindow, TheRoadOfOneSearch) {
     const QString expected = "$" + QString::asprintf("%ld.%02ld", cents / 100, cents % 100);
     EXPECT_EQ(grid->item(r, 2)->text(), expected) << listed.itemId;
     // The column keeps its width; a price too long for it is shown whole when pointed at.
-    if (expected.size() >= 10) EXPECT_EQ(grid->item(r, 2)->toolTip(), expected) << listed.itemId;
+    if (expected.size() >= 10) {
+      EXPECT_EQ(grid->item(r, 2)->toolTip(), expected) << listed.itemId;
+    }
     EXPECT_EQ(grid->item(r, 3)->text(), QString::number(listed.bidCount));
     foreign += listed.currency != "USD";
   }
