@@ -8,25 +8,16 @@
 #include <algorithm>
 #include <cstdio>
 #include <random>
-#include <set>
 #include <sstream>
+
+#include "sandbox/browseerrors.h"
+#include "sandbox/browsefilters.h"
+#include "sandbox/marketplaces.h"
 
 namespace {
 
-const std::set<std::string> marketplaces = {"EBAY_US", "EBAY_AT", "EBAY_AU",       "EBAY_BE", "EBAY_CA", "EBAY_CH",
-                                            "EBAY_DE", "EBAY_ES", "EBAY_FR",       "EBAY_GB", "EBAY_HK", "EBAY_IE",
-                                            "EBAY_IN", "EBAY_IT", "EBAY_MY",       "EBAY_NL", "EBAY_PH", "EBAY_PL",
-                                            "EBAY_SG", "EBAY_TW", "EBAY_MOTORS_US"};
-const std::set<std::string> sellerTypeMarketplaces = {"EBAY_AT", "EBAY_BE", "EBAY_CH", "EBAY_DE", "EBAY_ES",
-                                                      "EBAY_FR", "EBAY_GB", "EBAY_IE", "EBAY_IT", "EBAY_PL"};
-
-HttpReply jsonReply(int status, const QJsonObject& body) {
-  HttpReply reply;
-  reply.status = status;
-  reply.contentType = "application/json";
-  reply.body = QJsonDocument(body).toJson(QJsonDocument::Compact).toStdString();
-  return reply;
-}
+// eBay reads at most this many characters of the words, and drops the rest.
+constexpr qsizetype longestWords = 100;
 
 std::multimap<std::string, std::string> readForm(const std::string& text) {
   std::multimap<std::string, std::string> values;
@@ -47,8 +38,16 @@ std::string amount(long cents) {
   return text;
 }
 
-QJsonObject money(long cents, const std::string& currency) {
-  return {{"value", QString::fromStdString(amount(cents))}, {"currency", QString::fromStdString(currency)}};
+// eBay's ConvertedAmount: the amount in the marketplace's currency, and the seller's own where they differ.
+QJsonObject money(long cents, const std::string& currency, const std::string& shownIn, bool badValue) {
+  const auto text = [&](long value) { return QString::fromStdString(badValue ? "N/A" : amount(value)); };
+  QJsonObject converted{{"value", text(convertCents(cents, currency, shownIn))},
+                        {"currency", QString::fromStdString(shownIn)}};
+  if (currency != shownIn) {
+    converted["convertedFromValue"] = text(cents);
+    converted["convertedFromCurrency"] = QString::fromStdString(currency);
+  }
+  return converted;
 }
 
 // One item as eBay's ItemSummary has it: the fields, nesting and formats of a real answer.
@@ -85,16 +84,15 @@ QJsonObject itemSummary(const CatalogueItem& item, SandboxTime now, const Answer
   if (auction) options.append("AUCTION");
   if (item.offers("FIXED_PRICE")) options.append("FIXED_PRICE");
   summary["buyingOptions"] = options;
-  const std::string price = faults.badPrice && index == 0 ? "N/A" : amount(item.priceCents);
+  const std::string shownIn = marketplaceCurrency(marketplace);
+  const bool badPrice = faults.badPrice && index == 0;
   if (auction) {
-    summary["currentBidPrice"] =
-        QJsonObject{{"value", QString::fromStdString(price)}, {"currency", QString::fromStdString(item.currency)}};
+    summary["currentBidPrice"] = money(item.priceCents, item.currency, shownIn, badPrice);
     summary["bidCount"] = item.bidCount;
     summary["itemEndDate"] = QString::fromStdString(ebayTimestamp(item.end(now)));
-    if (item.buyItNowCents) summary["price"] = money(*item.buyItNowCents, item.currency);
+    if (item.offers("FIXED_PRICE")) summary["price"] = money(*item.buyItNowCents, item.currency, shownIn, false);
   } else {
-    summary["price"] =
-        QJsonObject{{"value", QString::fromStdString(price)}, {"currency", QString::fromStdString(item.currency)}};
+    summary["price"] = money(item.priceCents, item.currency, shownIn, badPrice);
   }
   if (faults.missingElements) {
     // Every third item lacks its id; the ones after lack their prices, dates and link in turn.
@@ -105,50 +103,6 @@ QJsonObject itemSummary(const CatalogueItem& item, SandboxTime now, const Answer
       if (*key) summary.remove(QLatin1String(key));
   }
   return summary;
-}
-
-// "[a..b]", "[a..]", "[..b]" or "[a]": the ends that are given.
-bool readRange(const std::string& text, std::optional<SandboxTime>& from, std::optional<SandboxTime>& to) {
-  if (text.size() < 2 || text.front() != '[' || text.back() != ']') return false;
-  const std::string inside = text.substr(1, text.size() - 2);
-  const auto dots = inside.find("..");
-  const std::string low = dots == std::string::npos ? inside : inside.substr(0, dots);
-  const std::string high = dots == std::string::npos ? std::string() : inside.substr(dots + 2);
-  if (low.empty() && high.empty()) return false;
-  if (!low.empty() && !(from = readEbayTimestamp(low))) return false;
-  if (!high.empty() && !(to = readEbayTimestamp(high))) return false;
-  return true;
-}
-
-// "{A|B}": the values.
-std::optional<std::vector<std::string>> readSet(const std::string& text) {
-  if (text.size() < 3 || text.front() != '{' || text.back() != '}') return std::nullopt;
-  std::vector<std::string> values;
-  std::istringstream parts(text.substr(1, text.size() - 2));
-  std::string value;
-  while (std::getline(parts, value, '|'))
-    if (!value.empty()) values.push_back(value);
-  if (values.empty()) return std::nullopt;
-  return values;
-}
-
-// Filters are split at the commas that stand outside braces and brackets.
-std::vector<std::string> splitFilters(const std::string& text) {
-  std::vector<std::string> filters;
-  std::string current;
-  int depth = 0;
-  for (const char c : text) {
-    if (c == '{' || c == '[') ++depth;
-    if (c == '}' || c == ']') --depth;
-    if (c == ',' && depth == 0) {
-      filters.push_back(current);
-      current.clear();
-    } else {
-      current += c;
-    }
-  }
-  if (!current.empty()) filters.push_back(current);
-  return filters;
 }
 
 } // namespace
@@ -191,20 +145,6 @@ std::string httpDate(SandboxTime time) {
   return text;
 }
 
-HttpReply oauthError(int status, const std::string& error, const std::string& description) {
-  return jsonReply(status, {{"error", QString::fromStdString(error)},
-                            {"error_description", QString::fromStdString(description)}});
-}
-
-HttpReply browseError(int status, int errorId, const std::string& category, const std::string& message) {
-  return jsonReply(status,
-                   {{"errors", QJsonArray{QJsonObject{{"errorId", errorId},
-                                                      {"domain", status == 401 ? "OAuth" : "API_BROWSE"},
-                                                      {"category", QString::fromStdString(category)},
-                                                      {"message", QString::fromStdString(message)},
-                                                      {"longMessage", QString::fromStdString(message)}}}}});
-}
-
 std::string TokenBook::issue(SandboxTime now, std::chrono::seconds lifetime) {
   std::lock_guard guard(lock);
   std::erase_if(ends, [&](const auto& entry) { return entry.second <= now; });
@@ -227,6 +167,12 @@ void TokenBook::expireAll() {
   ends.clear();
 }
 
+HttpReply invalidScopeError() {
+  return oauthError(
+      400, "invalid_scope",
+      "the requested scope is invalid, unknown, malformed, or exceeds the scope granted to the client");
+}
+
 HttpReply oauthTokenAnswer(const HttpRequest& request, const SandboxAccount& account, TokenBook& tokens,
                            SandboxTime now, std::chrono::seconds lifetime) {
   if (request.method != "POST") return oauthError(405, "invalid_request", "request method is not supported");
@@ -239,7 +185,9 @@ HttpReply oauthTokenAnswer(const HttpRequest& request, const SandboxAccount& acc
     return oauthError(401, "invalid_client", "client authentication failed");
   const auto form = readForm(request.body);
   const auto grant = form.find("grant_type");
-  if (grant == form.end() || grant->second != "client_credentials")
+  if (grant == form.end())
+    return oauthError(400, "invalid_request", "request is missing a required parameter or malformed");
+  if (grant->second != "client_credentials")
     return oauthError(400, "unsupported_grant_type",
                       "grant type in request is not supported by the authorization server");
   const auto scope = form.find("scope");
@@ -247,10 +195,7 @@ HttpReply oauthTokenAnswer(const HttpRequest& request, const SandboxAccount& acc
     std::istringstream scopes(scope->second);
     std::string one;
     while (scopes >> one)
-      if (one != "https://api.ebay.com/oauth/api_scope")
-        return oauthError(
-            400, "invalid_scope",
-            "the requested scope is invalid, unknown, malformed, or exceeds the scope granted to the client");
+      if (one != "https://api.ebay.com/oauth/api_scope") return invalidScopeError();
   }
   return jsonReply(200, {{"access_token", QString::fromStdString(tokens.issue(now, lifetime))},
                          {"expires_in", static_cast<qint64>(lifetime.count())},
@@ -259,14 +204,17 @@ HttpReply oauthTokenAnswer(const HttpRequest& request, const SandboxAccount& acc
 
 HttpReply browseSearchAnswer(const HttpRequest& request, const TokenBook& tokens, const Catalogue& catalogue,
                              SandboxTime now, const AnswerFaults& faults) {
-  if (request.method != "GET") return browseError(405, 3002, "REQUEST", "The request method is not supported.");
-  const std::string authorization = request.header("Authorization").value_or("");
-  if (authorization.rfind("Bearer ", 0) != 0 || !tokens.valid(authorization.substr(7), now))
-    return browseError(401, 1001, "REQUEST",
-                       "Invalid access token. Check the value of the Authorization HTTP request header.");
-  const std::string marketplace = request.header("X-EBAY-C-MARKETPLACE-ID").value_or("EBAY_US");
-  if (!marketplaces.count(marketplace))
-    return browseError(400, 13002, "REQUEST", "The marketplace value " + marketplace + " is not supported.");
+  if (request.method != "GET") return browseError(3002);
+  const auto authorization = request.header("Authorization");
+  if (!authorization) return browseError(1100);
+  if (authorization->rfind("Bearer ", 0) != 0 || !tokens.valid(authorization->substr(7), now))
+    return browseError(1001);
+  // eBay reads a marketplace id it does not know as its US site, and refuses one it knows but does not search.
+  std::string marketplace = request.header("X-EBAY-C-MARKETPLACE-ID").value_or("EBAY_US");
+  if (!knownMarketplace(marketplace)) marketplace = "EBAY_US";
+  if (!servedMarketplace(marketplace))
+    return browseError(12019,
+                       {{"marketplaceId", marketplace}, {"allowedMarketplaces", listed(servedMarketplaces())}});
 
   const auto question = request.target.find('?');
   const auto parameters =
@@ -278,80 +226,51 @@ HttpReply browseSearchAnswer(const HttpRequest& request, const TokenBook& tokens
   };
   CatalogueQuery query;
   query.country.clear();
-  query.words = value("q").value_or("");
-  if (query.words.empty())
-    return browseError(
-        400, 12001, "REQUEST",
-        "The call must have a valid 'q', 'category_ids', 'epid', 'gtin', or 'charity_ids' query parameter.");
-  int limit = 50, offset = 0;
-  try {
-    if (const auto text = value("limit")) limit = std::stoi(*text);
-    if (const auto text = value("offset")) offset = std::stoi(*text);
-  } catch (...) {
-    limit = -1;
+  const QString words = QString::fromStdString(value("q").value_or(""));
+  if (words.trimmed().isEmpty() || words.contains('*')) return browseError(12001);
+  const QList<uint> characters = words.toUcs4();
+  query.words =
+      characters.size() > longestWords
+          ? QString::fromUcs4(reinterpret_cast<const char32_t*>(characters.data()), longestWords).toStdString()
+          : words.toStdString();
+  const auto whole = [](const std::string& text) -> std::optional<long> {
+    char* end = nullptr;
+    const long number = std::strtol(text.c_str(), &end, 10);
+    if (text.empty() || *end) return std::nullopt;
+    return number;
+  };
+  long limit = 50, offset = 0;
+  if (const auto text = value("limit")) {
+    const auto number = whole(*text);
+    if (!number) return browseError(12007);
+    if (*number < 1 || *number > 200) return browseError(12006);
+    limit = *number;
   }
-  if (limit < 1 || limit > 200 || offset < 0 || offset > 9999)
-    return browseError(400, 12002, "REQUEST",
-                       "The 'limit' value must be from 1 to 200 and 'offset' from 0 to 9999.");
+  if (const auto text = value("offset")) {
+    const auto number = whole(*text);
+    if (!number) return browseError(12005);
+    if (*number < 0) return browseError(12004);
+    if (*number > 9999) return browseError(12029);
+    offset = *number;
+  }
 
-  QJsonArray warnings;
-  for (const std::string& filter : splitFilters(value("filter").value_or(""))) {
-    const auto colon = filter.find(':');
-    const std::string name = filter.substr(0, colon),
-                      argument = colon == std::string::npos ? "" : filter.substr(colon + 1);
-    const auto invalid = [&] {
-      return browseError(400, 12003, "REQUEST", "The filter '" + filter + "' is not valid.");
-    };
-    if (name == "buyingOptions") {
-      const auto options = readSet(argument);
-      if (!options) return invalid();
-      for (const auto& option : *options)
-        if (option != "AUCTION" && option != "FIXED_PRICE" && option != "BEST_OFFER" && option != "CLASSIFIED_AD")
-          return invalid();
-      query.buyingOptions = *options;
-    } else if (name == "itemEndDate") {
-      if (!readRange(argument, query.endFrom, query.endTo)) return invalid();
-    } else if (name == "itemStartDate") {
-      if (!readRange(argument, query.startFrom, query.startTo)) return invalid();
-    } else if (name == "searchInDescription") {
-      if (argument != "true" && argument != "false") return invalid();
-      query.inDescription = argument == "true";
-    } else if (name == "sellerAccountTypes") {
-      const auto types = readSet(argument);
-      if (!types || types->size() != 1 || ((*types)[0] != "BUSINESS" && (*types)[0] != "INDIVIDUAL"))
-        return invalid();
-      if (!sellerTypeMarketplaces.count(marketplace)) {
-        warnings.append(
-            QJsonObject{{"errorId", 12014},
-                        {"domain", "API_BROWSE"},
-                        {"category", "REQUEST"},
-                        {"message", "The 'sellerAccountTypes' filter is not supported for this marketplace "
-                                    "and was ignored."}});
-        continue;
-      }
-      // The sandbox's store listings are its business sellers'.
-      query.storesOnly = (*types)[0] == "BUSINESS";
-    } else {
-      // eBay ignores a filter it does not know, and says so.
-      warnings.append(QJsonObject{{"errorId", 12005},
-                                  {"domain", "API_BROWSE"},
-                                  {"category", "REQUEST"},
-                                  {"message", QString::fromStdString("The filter '" + name +
-                                                                     "' is not supported and "
-                                                                     "was ignored.")}});
-    }
-  }
+  // A sort eBay cannot read is dropped like a filter, and the answer says so in a warning.
+  QJsonArray warnings = applyBrowseFilters(value("filter").value_or(""), marketplace, query);
+  // Without a buyingOptions filter eBay finds only what can be bought now.
+  if (query.buyingOptions.empty()) query.buyingOptions = {"FIXED_PRICE"};
+  // No sort, or one eBay cannot read, is eBay's Best Match: the catalogue's own order here.
   const std::string sort = value("sort").value_or("");
+  query.order = "BestMatch";
   if (sort == "newlyListed")
     query.order = "SortByListingDate";
   else if (sort == "price")
     query.order = "PriceLowest";
   else if (sort == "-price")
     query.order = "PriceHighest";
-  else if (sort.empty() || sort == "endingSoonest" || sort == "distance")
+  else if (sort == "endingSoonest" || sort == "distance")
     query.order = "SortByEndDate";
-  else
-    return browseError(400, 12004, "REQUEST", "The sort value '" + sort + "' is not valid.");
+  else if (!sort.empty())
+    warnings.append(browseErrorData(12008));
 
   const auto found = catalogue.search(query, now);
   const std::size_t first = std::min(found.size(), static_cast<std::size_t>(offset));
@@ -360,8 +279,8 @@ HttpReply browseSearchAnswer(const HttpRequest& request, const TokenBook& tokens
   const std::string self = "https://api.sandbox.ebay.com" + request.target;
   QJsonObject answer{{"href", QString::fromStdString(self)},
                      {"total", static_cast<qint64>(found.size())},
-                     {"limit", limit},
-                     {"offset", offset}};
+                     {"limit", static_cast<qint64>(limit)},
+                     {"offset", static_cast<qint64>(offset)}};
   if (first + static_cast<std::size_t>(limit) < found.size())
     answer["next"] = QString::fromStdString("https://api.sandbox.ebay.com" + std::string(browseSearchPath) +
                                             "?offset=" + std::to_string(offset + limit));
@@ -373,4 +292,13 @@ HttpReply browseSearchAnswer(const HttpRequest& request, const TokenBook& tokens
   }
   if (!warnings.isEmpty()) answer["warnings"] = warnings;
   return jsonReply(200, answer);
+}
+
+void addBrowseWarning(HttpReply& reply, int errorId, const ErrorParameters& parameters) {
+  if (reply.status != 200) return;
+  QJsonObject answer = QJsonDocument::fromJson(QByteArray::fromStdString(reply.body)).object();
+  QJsonArray warnings = answer.value("warnings").toArray();
+  warnings.append(browseErrorData(errorId, parameters));
+  answer["warnings"] = warnings;
+  reply = jsonReply(200, answer);
 }

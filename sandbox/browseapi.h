@@ -7,6 +7,7 @@
 #include <random>
 #include <string>
 
+#include "sandbox/browseerrors.h"
 #include "sandbox/catalogue.h"
 #include "sandbox/httpsserver.h"
 #include "sandbox/tradingapi.h"
@@ -32,12 +33,11 @@ HttpReply oauthTokenAnswer(const HttpRequest& request, const SandboxAccount& acc
                            SandboxTime now, std::chrono::seconds lifetime);
 HttpReply browseSearchAnswer(const HttpRequest& request, const TokenBook& tokens, const Catalogue& catalogue,
                              SandboxTime now, const AnswerFaults& faults);
+// The token call's refusal of a scope that is not the public one.
+HttpReply invalidScopeError();
+// A good search answer with one more warning in it, as eBay gives when it drops part of a request.
+void addBrowseWarning(HttpReply& reply, int errorId, const ErrorParameters& parameters = {});
 
-// The error body of eBay's token call: {"error": ..., "error_description": ...}.
-HttpReply oauthError(int status, const std::string& error, const std::string& description);
-// The error body of eBay's REST APIs: {"errors": [{"errorId": ..., "domain": ..., "category": ..., "message":
-// ...}]}.
-HttpReply browseError(int status, int errorId, const std::string& category, const std::string& message);
 // "Thu, 17 Dec 2026 08:24:52 GMT"
 std::string httpDate(SandboxTime time);
 // A query or form value with its percent escapes undone and "+" read as a blank.

@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "sandbox/marketplaces.h"
+
 namespace {
 
 // A small deterministic generator, so that the catalogue is the same on every machine.
@@ -44,7 +46,7 @@ const char* const extras[] = {"",
                               " 100% original",
                               " Zürich",
                               " 日本製",
-                              " &amp; more"};
+                              " & more"};
 const char* const descriptions[] = {"Ships worldwide.", "From a smoke-free home.", "Tested and working.",
                                     "Sold as seen, spares or repair.", "Original packaging included."};
 const char* const countries[] = {"US", "US", "US", "US", "US", "US", "CA", "GB", "DE"};
@@ -105,9 +107,7 @@ Catalogue Catalogue::generate(std::size_t count) {
     item.currency = money < 7 ? "USD" : money == 7 ? "CAD" : money == 8 ? "GBP" : "EUR";
     item.country = dice.pick(countries);
     item.priceCents = static_cast<long>(dice.below(5) == 0 ? 100 * (1 + dice.below(50)) : 99 + dice.below(50000));
-    static constexpr double toDollars[] = {1.0, 0.876, 1.98, 1.31};
-    const std::size_t rate = money < 7 ? 0 : money - 6;
-    item.convertedCents = static_cast<long>(item.priceCents * toDollars[rate] + 0.5);
+    item.convertedCents = convertCents(item.priceCents, item.currency, "USD");
     if (item.listingType == "Chinese") {
       item.bidCount = static_cast<int>(dice.below(4) == 0 ? 0 : dice.below(40));
       if (dice.below(3) == 0) item.buyItNowCents = item.priceCents * 2 + 500;
@@ -159,7 +159,7 @@ std::vector<const CatalogueItem*> Catalogue::search(const CatalogueQuery& query,
       return query.order == "PriceLowest" ? a->convertedCents < b->convertedCents
                                           : a->convertedCents > b->convertedCents;
     });
-  else
+  else if (query.order != "BestMatch")
     std::stable_sort(found.begin(), found.end(),
                      [](const CatalogueItem* a, const CatalogueItem* b) { return a->endsIn < b->endsIn; });
   return found;

@@ -15,7 +15,7 @@ struct CatalogueItem {
   std::string listingType;           // "Chinese", "FixedPriceItem" or "StoresFixedPrice"
   std::string currency;              // "USD", "CAD", "GBP" or "EUR"
   long priceCents = 0;               // in the item's currency
-  long convertedCents = 0;           // in US dollars, for items in another currency
+  long convertedCents = 0;           // in US dollars
   std::optional<long> buyItNowCents; // auctions only
   int bidCount = 0;
   std::chrono::seconds startedAgo{0};
@@ -29,7 +29,8 @@ struct CatalogueItem {
   // The Browse API's names for the ways to buy it.
   bool offers(const std::string& buyingOption) const {
     if (buyingOption == "AUCTION") return listingType == "Chinese";
-    return buyingOption == "FIXED_PRICE" && (listingType != "Chinese" || hasBuyItNow());
+    // An auction's Buy It Now goes with its first bid.
+    return buyingOption == "FIXED_PRICE" && (listingType != "Chinese" || (hasBuyItNow() && bidCount == 0));
   }
 };
 
@@ -41,7 +42,7 @@ struct CatalogueQuery {
   std::vector<std::string> buyingOptions; // the Browse API's: any of "AUCTION", "FIXED_PRICE"; empty: all
   std::optional<SandboxTime> endFrom, endTo, startFrom, startTo;
   std::string country = "US";          // empty: any
-  std::string order = "SortByEndDate"; // or "SortByListingDate", "PriceLowest", "PriceHighest"
+  std::string order = "SortByEndDate"; // or "SortByListingDate", "PriceLowest", "PriceHighest", "BestMatch"
 };
 
 class Catalogue {

@@ -6,6 +6,8 @@
 #include <cstdlib>
 #include <stdexcept>
 
+#include "sandbox/browsefilters.h"
+
 namespace {
 const std::pair<const char*, Fault> faults[] = {
     {"none", Fault::None},
@@ -25,6 +27,13 @@ const std::pair<const char*, Fault> faults[] = {
     {"refused-keys", Fault::RefusedKeys},
     {"expired-token", Fault::ExpiredToken},
     {"call-limit", Fault::CallLimit},
+    {"filter-dropped", Fault::FilterDropped},
+    {"sort-dropped", Fault::SortDropped},
+    {"seller-types-dropped", Fault::SellerTypesDropped},
+    {"access-refused", Fault::AccessRefused},
+    {"words-refused", Fault::WordsRefused},
+    {"search-refused", Fault::SearchRefused},
+    {"invalid-scope", Fault::InvalidScope},
 };
 // Written to a new file of our own beside the target, then renamed into place: a symbolic link standing at the
 // path is replaced, never followed, and another user's file in a shared folder is not ours to replace (the
@@ -150,6 +159,12 @@ void Sandbox::clearRequests() {
   received.clear();
 }
 
+std::size_t Sandbox::answeredCalls(const std::string& callName) const {
+  std::lock_guard guard(lock);
+  const auto found = answered.find(callName);
+  return found == answered.end() ? 0 : found->second;
+}
+
 HttpReply Sandbox::answer(const HttpRequest& request) {
   Fault active;
   std::chrono::milliseconds interval;
@@ -161,6 +176,7 @@ HttpReply Sandbox::answer(const HttpRequest& request) {
     received.push_back(request);
     active = fault;
     const std::string callName = callNameOf(request);
+    ++answered[callName];
     if (observer) observer(callName);
     for (const auto& [name, callFault] : callFaults)
       if (name == callName) active = callFault;
@@ -185,8 +201,7 @@ HttpReply Sandbox::answer(const HttpRequest& request) {
   HttpReply reply = callName == "token"    ? oauthTokenAnswer(request, account, tokens, time, lifetime)
                     : callName == "search" ? browseSearchAnswer(request, tokens, items, time, answerFaults)
                                            : tradingApiAnswer(request, account, items, time, answerFaults);
-  if (browse && active == Fault::EbayError)
-    reply = browseError(500, 10001, "APPLICATION", "There was a problem with an eBay internal system or process.");
+  if (browse && active == Fault::EbayError) reply = browseError(12000);
   switch (active) {
   case Fault::Http500:
     reply.status = 500;
@@ -217,12 +232,33 @@ HttpReply Sandbox::answer(const HttpRequest& request) {
     if (callName == "token") reply = oauthError(401, "invalid_client", "client authentication failed");
     break;
   case Fault::ExpiredToken:
-    if (callName == "search")
-      reply = browseError(401, 1001, "REQUEST",
-                          "Invalid access token. Check the value of the Authorization HTTP request header.");
+    if (callName == "search") reply = browseError(1001);
     break;
   case Fault::CallLimit:
-    if (browse) reply = browseError(429, 2001, "REQUEST", "The request limit has been reached for the resource.");
+    if (browse) reply = browseError(2001);
+    break;
+  case Fault::FilterDropped:
+    if (callName == "search") addBrowseWarning(reply, 12002, {{"filterName", "buyingOptions"}});
+    break;
+  case Fault::SortDropped:
+    if (callName == "search") addBrowseWarning(reply, 12008);
+    break;
+  case Fault::SellerTypesDropped:
+    if (callName == "search")
+      addBrowseWarning(reply, 12014,
+                       sellerTypesNotServed(request.header("X-EBAY-C-MARKETPLACE-ID").value_or("EBAY_US")));
+    break;
+  case Fault::AccessRefused:
+    if (callName == "search") reply = browseError(1100);
+    break;
+  case Fault::WordsRefused:
+    if (callName == "search") reply = browseError(12516);
+    break;
+  case Fault::SearchRefused:
+    if (callName == "search") reply = browseError(12023);
+    break;
+  case Fault::InvalidScope:
+    if (callName == "token") reply = invalidScopeError();
     break;
   default:
     break;

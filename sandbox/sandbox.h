@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <deque>
 #include <functional>
+#include <map>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -34,6 +35,14 @@ enum class Fault {
   RefusedKeys,     // the token call refuses the application keys (401)
   ExpiredToken,    // the search answers 401, as for a token that has expired
   CallLimit,       // the daily call limit is reached (429)
+  // The Browse API's own answers, as eBay gives them:
+  FilterDropped,      // the search answers with a warning that a filter value was dropped (12002)
+  SortDropped,        // the search answers with a warning that the sort was dropped (12008)
+  SellerTypesDropped, // the search answers with a warning that sellerAccountTypes is not served there (12014)
+  AccessRefused,      // the search is refused to the keyset (403, as for keys without the Buy APIs)
+  WordsRefused,       // the search refuses the words (400, 12516: too short to search the descriptions)
+  SearchRefused,      // the search is refused with eBay's own reason (400, 12023: the answer would be too large)
+  InvalidScope,       // the token call refuses the scope asked for (400 invalid_scope)
 };
 
 // The name a request is known by, for faults and counts: the Trading API's call name, or "token" and
@@ -79,6 +88,8 @@ public:
   // Called for every request as it arrives, with its call name (callNameOf), on a server thread.
   void onRequest(std::function<void(const std::string& callName)> observer);
   void clearRequests();
+  // How many calls of that name (callNameOf) it has answered since it started, whatever it answered.
+  std::size_t answeredCalls(const std::string& callName) const;
 
 private:
   SandboxAccount account;
@@ -95,5 +106,6 @@ private:
   static constexpr std::size_t keptRequests = 1000;
   std::deque<HttpRequest> received;
   std::function<void(const std::string&)> observer;
+  std::map<std::string, std::size_t> answered;
   std::unique_ptr<HttpsServer> server;
 };

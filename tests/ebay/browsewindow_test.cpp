@@ -15,6 +15,7 @@
 #include <mutex>
 
 #include "ebay/datetime.h"
+#include "sandbox/marketplaces.h"
 #include "support/guitest.h"
 #include "support/numericlocale.h"
 
@@ -114,13 +115,12 @@ TEST(BrowseWindow, TheRoadOfOneSearch) {
   EXPECT_EQ(log.texts,
             (std::vector<std::string>{"Connecting to eBay.......", "Searching eBay..... ", "Processing results",
                                       "There are 50 results - click an item and press the button ->"}));
-  // Each price in its own currency, never a dollar sign on euros.
+  // eBay shows each price in the marketplace's money, dollars here, whatever the seller's was.
   int foreign = 0;
   for (int r = 1; r <= ids.size(); ++r) {
     const CatalogueItem& listed = item(*sandbox.sandbox, ids[r - 1]);
-    const QString amount = QString::asprintf("%ld.%02ld", listed.priceCents / 100, listed.priceCents % 100);
-    const QString expected =
-        listed.currency == "USD" ? "$" + amount : QString::fromStdString(listed.currency) + " " + amount;
+    const long cents = convertCents(listed.priceCents, listed.currency, "USD");
+    const QString expected = "$" + QString::asprintf("%ld.%02ld", cents / 100, cents % 100);
     EXPECT_EQ(grid->item(r, 2)->text(), expected) << listed.itemId;
     // The column keeps its width; a price too long for it is shown whole when pointed at.
     if (expected.size() >= 10) {
@@ -288,6 +288,8 @@ TEST(BrowseWindow, ItemsWithMissingFieldsOrABadPriceEndInAnOrderlyWay) {
 // A desktop in German: the C library writes and reads numbers with a comma once the window runs.
 TEST(BrowseWindow, PricesAreRightInADecimalCommaLocale) {
   BrowseSandbox sandbox;
+  // eBay Germany shows every price in euros.
+  sandbox.settings["TROVADEX_MARKETPLACE"] = "EBAY_DE";
   const NumericLocale german(decimalCommaLocale);
   auto form = startedWindow(sandbox.options());
   auto* grid = control<QTableWidget>(*form, "auctionList");

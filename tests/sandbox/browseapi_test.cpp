@@ -9,6 +9,7 @@
 
 #include "ebay/browserequest.h"
 #include "ebay/datetime.h"
+#include "sandbox/marketplaces.h"
 #include "support/fixture.h"
 #include "support/sandboxfixture.h"
 
@@ -55,6 +56,20 @@ std::string errorIdOf(const TransportResult& result) {
   return std::to_string(body.value("errors").toArray().at(0).toObject().value("errorId").toInt());
 }
 
+QJsonObject bodyOf(const TransportResult& result) {
+  return QJsonDocument::fromJson(QByteArray::fromStdString(result.body)).object();
+}
+
+const CatalogueItem& catalogueItem(Browse& browse, const std::string& legacyId) {
+  for (const auto& item : browse.loopback.sandbox->catalogue().items())
+    if (item.itemId == legacyId) return item;
+  throw std::logic_error("no item " + legacyId);
+}
+
+std::string centsText(long cents) {
+  return QString::asprintf("%ld.%02ld", cents / 100, cents % 100).toStdString();
+}
+
 std::set<QString> keysOf(const QJsonArray& items) {
   std::set<QString> keys;
   for (const auto& item : items)
@@ -89,6 +104,8 @@ TEST(BrowseSandbox, HandsOutATokenForTheApplicationsKeysOnly) {
       {"no authorisation", browse.token({keys[0]}), 401, "invalid_client"},
       {"not a form", browse.token({"Content-Type:application/json", keys[1]}), 400, "invalid_request"},
       {"another grant", browse.token(keys, "grant_type=authorization_code&code=x"), 400, "unsupported_grant_type"},
+      {"no grant", browse.token(keys, "scope=https%3A%2F%2Fapi.ebay.com%2Foauth%2Fapi_scope"), 400,
+       "invalid_request"},
       {"a user's scope",
        browse.token(
            keys,
@@ -108,32 +125,52 @@ TEST(BrowseSandbox, SearchesOnlyWithAValidTokenAndMarketplace) {
   const std::string token = browse.goodToken();
   const std::string query = "q=camera&limit=5";
   EXPECT_TRUE(browse.search(query, searchHeaderLines(token, "EBAY_US")).ok);
-  // eBay takes a search without the marketplace header as one on its US site.
-  EXPECT_TRUE(browse.search(query, {"Authorization:Bearer " + token}).ok);
-  const std::tuple<const char*, std::string, std::vector<std::string>, long, const char*> refused[] = {
-      {"no token", query, {"X-EBAY-C-MARKETPLACE-ID:EBAY_US"}, 401, "1001"},
-      {"a made-up token", query, searchHeaderLines("v^1.1#i^1#madeup", "EBAY_US"), 401, "1001"},
+  // eBay takes a search without the marketplace header, or with one it does not know, as one on its US site.
+  for (const std::vector<std::string>& lines :
+       {std::vector<std::string>{"Authorization:Bearer " + token}, searchHeaderLines(token, "EBAY_XX")}) {
+    const TransportResult result = browse.search(query, lines);
+    ASSERT_TRUE(result.ok) << result.body;
+    const QJsonObject first = bodyOf(result).value("itemSummaries").toArray().at(0).toObject();
+    EXPECT_EQ(first.value("listingMarketplaceId"), "EBAY_US");
+    EXPECT_EQ(first.value("price").toObject().value("currency"), "USD");
+  }
+  const std::string longWords = "q=" + std::string(101, 'e');
+  const std::tuple<const char*, std::string, std::vector<std::string>, long, int> refused[] = {
+      {"no authorisation", query, {"X-EBAY-C-MARKETPLACE-ID:EBAY_US"}, 403, 1100},
+      {"a made-up token", query, searchHeaderLines("v^1.1#i^1#madeup", "EBAY_US"), 401, 1001},
       {"the keys in place of a token",
        query,
        {tokenHeaderLines(browse.loopback.account.appId, browse.loopback.account.certId)[1]},
        401,
-       "1001"},
-      {"an unknown marketplace", query, searchHeaderLines(token, "EBAY_XX"), 400, "13002"},
-      {"no words", "limit=5", searchHeaderLines(token, "EBAY_US"), 400, "12001"},
-      {"a limit of 0", "q=camera&limit=0", searchHeaderLines(token, "EBAY_US"), 400, "12002"},
-      {"a limit of 201", "q=camera&limit=201", searchHeaderLines(token, "EBAY_US"), 400, "12002"},
-      {"a broken range", "q=camera&filter=itemEndDate%3A%5B2026..%5D", searchHeaderLines(token, "EBAY_US"), 400,
-       "12003"},
-      {"an unknown buying option", "q=camera&filter=buyingOptions%3A%7BSWAP%7D",
-       searchHeaderLines(token, "EBAY_US"), 400, "12003"},
-      {"an unknown order", "q=camera&sort=cheapest", searchHeaderLines(token, "EBAY_US"), 400, "12004"},
+       1001},
+      {"a marketplace the search does not serve", query, searchHeaderLines(token, "EBAY_JP"), 409, 12019},
+      {"no words", "limit=5", searchHeaderLines(token, "EBAY_US"), 400, 12001},
+      {"blank words", "q=+&limit=5", searchHeaderLines(token, "EBAY_US"), 400, 12001},
+      {"a wildcard", "q=cam%2A&limit=5", searchHeaderLines(token, "EBAY_US"), 400, 12001},
+      {"a limit of 0", "q=camera&limit=0", searchHeaderLines(token, "EBAY_US"), 400, 12006},
+      {"a limit of 201", "q=camera&limit=201", searchHeaderLines(token, "EBAY_US"), 400, 12006},
+      {"a limit in words", "q=camera&limit=ten", searchHeaderLines(token, "EBAY_US"), 400, 12007},
+      {"a negative offset", "q=camera&offset=-1", searchHeaderLines(token, "EBAY_US"), 400, 12004},
+      {"an offset in words", "q=camera&offset=2x", searchHeaderLines(token, "EBAY_US"), 400, 12005},
+      {"an offset past eBay's 10,000", "q=camera&offset=10000", searchHeaderLines(token, "EBAY_US"), 400, 12029},
   };
   for (const auto& [name, q, lines, status, error] : refused) {
     const TransportResult result = browse.search(q, lines);
     EXPECT_FALSE(result.ok) << name;
     EXPECT_EQ(result.status, status) << name;
-    EXPECT_EQ(errorIdOf(result), error) << name;
+    EXPECT_EQ(errorIdOf(result), std::to_string(error)) << name;
   }
+  // eBay's own words for a token it does not take.
+  const QJsonObject invalid =
+      bodyOf(browse.search(query, searchHeaderLines("v^1.1#i^1#madeup", "EBAY_US"))).value("errors")[0].toObject();
+  EXPECT_EQ(invalid.value("domain"), "OAuth");
+  EXPECT_EQ(invalid.value("message"), "Invalid access token");
+  EXPECT_EQ(invalid.value("longMessage"),
+            "Invalid access token. Check the value of the Authorization HTTP request header.");
+  const QJsonObject unserved =
+      bodyOf(browse.search(query, searchHeaderLines(token, "EBAY_JP"))).value("errors")[0].toObject();
+  EXPECT_TRUE(unserved.value("message").toString().startsWith("Currently, the EBAY_JP marketplace"));
+  EXPECT_TRUE(unserved.value("message").toString().contains("EBAY_GB"));
   // Expired tokens are refused the same way, and a new one works.
   browse.loopback.sandbox->expireTokens();
   EXPECT_EQ(browse.search(query, searchHeaderLines(token, "EBAY_US")).status, 401);
@@ -193,17 +230,74 @@ TEST(BrowseSandbox, AppliesTheWordsFiltersOrderAndLimit) {
     }
   }
   EXPECT_EQ(browse.items("q=camera&limit=3").value("itemSummaries").toArray().size(), 3);
-  // A filter the marketplace does not know is ignored, with a warning, as eBay does.
-  const QJsonObject us = browse.items("q=camera&limit=200&filter=sellerAccountTypes%3A%7BBUSINESS%7D");
-  EXPECT_EQ(us.value("warnings").toArray().at(0).toObject().value("errorId").toInt(), 12014);
-  EXPECT_TRUE(std::any_of(us.value("itemSummaries").toArray().begin(), us.value("itemSummaries").toArray().end(),
-                          [](const QJsonValue& item) {
-                            return item.toObject().value("seller").toObject().value("username") != "sandbox_store";
-                          }));
   // Words that match nothing: no itemSummaries at all.
   const QJsonObject none = browse.items("q=zzzqqq");
   EXPECT_EQ(none.value("total").toInt(), 0);
   EXPECT_FALSE(none.contains("itemSummaries"));
+}
+
+// What eBay cannot read of a filter or a sort it drops, and answers the rest with a warning that says which.
+TEST(BrowseSandbox, DropsWhatItCannotReadAndSaysSo) {
+  Browse browse;
+  const auto totalOf = [&](const std::string& filter, const std::string& marketplace = "EBAY_US") {
+    return browse.items("q=e&limit=1&filter=" + filter, marketplace).value("total").toInt();
+  };
+  const std::string auctions = "buyingOptions%3A%7BAUCTION%7D";
+  const std::string exact = "2026-12-17T09%3A00%3A00.000Z";
+  struct Case {
+    const char* name;
+    std::string query;
+    int warning;        // 0: none
+    const char* what;   // in the warning's message
+    std::string sameAs; // the filter the answer is the one of
+  };
+  const Case cases[] = {
+      {"an unknown buying option", "filter=buyingOptions%3A%7BSWAP%7D", 12002, "buyingOptions", ""},
+      {"an empty set", "filter=buyingOptions%3A%7B%7D," + auctions, 12002, "buyingOptions", auctions},
+      {"a range without its brackets", "filter=" + auctions + ",itemEndDate%3A" + exact, 12002, "itemEndDate",
+       auctions},
+      {"a range with a broken end", "filter=" + auctions + ",itemEndDate%3A%5B2026..%5D", 12002, "itemEndDate",
+       auctions},
+      {"a time without milliseconds", "filter=" + auctions + ",itemEndDate%3A%5B..2026-12-17T09%3A00%3A00Z%5D",
+       12002, "itemEndDate", auctions},
+      {"a time without its zone", "filter=" + auctions + ",itemEndDate%3A%5B..2026-12-17T09%3A00%3A00.000%5D",
+       12002, "itemEndDate", auctions},
+      {"a time with a blank for the T", "filter=itemStartDate%3A%5B2026-12-17+09%3A00%3A00.000Z..%5D", 12002,
+       "itemStartDate", ""},
+      {"a time with microseconds", "filter=itemStartDate%3A%5B2026-12-17T09%3A00%3A00.000000Z..%5D", 12002,
+       "itemStartDate", ""},
+      {"a time in the exact form", "filter=" + auctions + ",itemEndDate%3A%5B..2000-01-01T00%3A00%3A00.000Z%5D", 0,
+       "", auctions + ",itemEndDate%3A%5B..2000-01-01T00%3A00%3A00.000Z%5D"},
+      {"a yes for true", "filter=searchInDescription%3Ayes", 12002, "searchInDescription", ""},
+      {"a country by name", "filter=itemLocationCountry%3AGermany", 12002, "itemLocationCountry", ""},
+      {"a country by code", "filter=itemLocationCountry%3ADE", 0, "", "itemLocationCountry%3ADE"},
+      {"an unknown seller type", "filter=sellerAccountTypes%3A%7BSHOP%7D", 12002, "sellerAccountTypes", ""},
+      {"seller types where eBay does not tell them apart", "filter=sellerAccountTypes%3A%7BBUSINESS%7D", 12014,
+       "EBAY_US", ""},
+      {"an unknown sort", "sort=cheapest", 12008, "'sort'", ""},
+  };
+  for (const auto& c : cases) {
+    const TransportResult result =
+        browse.search("q=e&limit=1&" + c.query, searchHeaderLines(browse.goodToken(), "EBAY_US"));
+    ASSERT_EQ(result.status, 200) << c.name << " " << result.body;
+    const QJsonObject answer = bodyOf(result);
+    EXPECT_FALSE(answer.contains("errors")) << c.name;
+    EXPECT_EQ(answer.value("total").toInt(), totalOf(c.sameAs)) << c.name;
+    if (!c.warning) {
+      EXPECT_FALSE(answer.contains("warnings")) << c.name;
+      continue;
+    }
+    const QJsonArray warnings = answer.value("warnings").toArray();
+    ASSERT_EQ(warnings.size(), 1) << c.name;
+    const QJsonObject warning = warnings.at(0).toObject();
+    EXPECT_EQ(warning.value("errorId").toInt(), c.warning) << c.name;
+    EXPECT_EQ(warning.value("domain"), "API_BROWSE") << c.name;
+    EXPECT_TRUE(warning.value("message").toString().contains(c.what)) << c.name;
+    EXPECT_FALSE(warning.value("message").toString().contains('{')) << c.name;
+  }
+  EXPECT_LT(totalOf("itemLocationCountry%3ADE"), totalOf(""));
+  // Where eBay tells business sellers apart, the filter holds.
+  EXPECT_LT(totalOf("sellerAccountTypes%3A%7BBUSINESS%7D", "EBAY_GB"), totalOf("", "EBAY_GB"));
 }
 
 TEST(BrowseSandbox, AnswersInTheShapeOfARealAnswer) {
@@ -236,7 +330,93 @@ TEST(BrowseSandbox, AnswersInTheShapeOfARealAnswer) {
     EXPECT_EQ(item.value("itemCreationDate").toString().size(), first.value("itemCreationDate").toString().size());
     EXPECT_EQ(item.value("seller").toObject().keys(), first.value("seller").toObject().keys());
   }
-  for (const char* currency : {"USD", "EUR", "GBP"}) EXPECT_TRUE(currencies.count(currency)) << currency;
+  EXPECT_EQ(currencies, std::set<QString>{"USD"}); // a US search shows dollars
+}
+
+// eBay shows every price in the marketplace's money, and the seller's own beside it where they differ.
+TEST(BrowseSandbox, ShowsPricesInTheMarketplacesMoney) {
+  Browse browse;
+  const QJsonObject contract =
+      QJsonDocument::fromJson(
+          QByteArray::fromStdString(fixture("BrowseApi_item_summary_search_contract_v1.10.0.json")))
+          .object();
+  const QStringList convertedAmount =
+      contract.value("components")["schemas"]["ConvertedAmount"]["properties"].toObject().keys();
+  ASSERT_EQ(convertedAmount.size(), 4);
+  const std::pair<const char*, const char*> marketplaces[] = {
+      {"EBAY_US", "USD"}, {"EBAY_GB", "GBP"}, {"EBAY_DE", "EUR"}, {"EBAY_CA", "CAD"}, {"EBAY_AU", "AUD"}};
+  for (const auto& [marketplace, currency] : marketplaces) {
+    const QJsonArray items =
+        browse.items("q=e&limit=200&filter=buyingOptions%3A%7BAUCTION%7CFIXED_PRICE%7D", marketplace)
+            .value("itemSummaries")
+            .toArray();
+    ASSERT_EQ(items.size(), 200) << marketplace;
+    int converted = 0;
+    for (const auto& value : items) {
+      const QJsonObject summary = value.toObject();
+      const CatalogueItem& item = catalogueItem(browse, summary.value("legacyItemId").toString().toStdString());
+      const QJsonObject price =
+          summary.value(summary.contains("currentBidPrice") ? "currentBidPrice" : "price").toObject();
+      for (const QString& key : price.keys()) EXPECT_TRUE(convertedAmount.contains(key)) << key.toStdString();
+      EXPECT_EQ(price.value("currency"), currency) << item.itemId;
+      EXPECT_EQ(price.value("value").toString().toStdString(),
+                centsText(convertCents(item.priceCents, item.currency, currency)))
+          << item.itemId;
+      if (item.currency == currency) {
+        EXPECT_FALSE(price.contains("convertedFromValue")) << item.itemId;
+        continue;
+      }
+      ++converted;
+      EXPECT_EQ(price.value("convertedFromValue").toString().toStdString(), centsText(item.priceCents));
+      EXPECT_EQ(price.value("convertedFromCurrency").toString().toStdString(), item.currency);
+    }
+    EXPECT_GT(converted, 10) << marketplace;
+  }
+}
+
+// An auction offers Buy It Now only until its first bid, and a search without buyingOptions finds only what
+// can be bought now.
+TEST(BrowseSandbox, AnAuctionLosesBuyItNowWithItsFirstBid) {
+  Browse browse;
+  int withBids = 0, stillBuyable = 0;
+  for (const auto& value :
+       browse.items("q=e&limit=200&filter=buyingOptions%3A%7BAUCTION%7D").value("itemSummaries").toArray()) {
+    const QJsonObject summary = value.toObject();
+    const CatalogueItem& item = catalogueItem(browse, summary.value("legacyItemId").toString().toStdString());
+    const QJsonArray options = summary.value("buyingOptions").toArray();
+    if (item.bidCount > 0) {
+      ++withBids;
+      EXPECT_EQ(options, QJsonArray{"AUCTION"}) << item.itemId;
+      EXPECT_FALSE(summary.contains("price")) << item.itemId;
+    } else if (item.hasBuyItNow()) {
+      ++stillBuyable;
+      EXPECT_EQ(options, (QJsonArray{"AUCTION", "FIXED_PRICE"})) << item.itemId;
+      EXPECT_TRUE(summary.contains("price")) << item.itemId;
+    }
+  }
+  EXPECT_GT(withBids, 5);
+  EXPECT_GT(stillBuyable, 2);
+  const QJsonArray buyable = browse.items("q=e&limit=200").value("itemSummaries").toArray();
+  ASSERT_GT(buyable.size(), 100);
+  for (const auto& value : buyable)
+    EXPECT_TRUE(value.toObject().value("buyingOptions").toArray().contains("FIXED_PRICE"));
+}
+
+// eBay reads the first 100 characters of the words and drops the rest.
+TEST(BrowseSandbox, ReadsOnlyTheFirstHundredCharactersOfTheWords) {
+  Browse browse;
+  const auto totalFor = [&](const std::string& words) {
+    return browse.items("q=" + words + "&limit=1&filter=buyingOptions%3A%7BAUCTION%7CFIXED_PRICE%7D")
+        .value("total")
+        .toInt();
+  };
+  const int all = totalFor("e"), withUmlaut = totalFor("e+%C3%BC");
+  ASSERT_GT(withUmlaut, 0);
+  ASSERT_GT(all, withUmlaut);
+  const auto padded = [](std::size_t characters) { return "e" + std::string(characters - 1, '+'); };
+  EXPECT_EQ(totalFor(padded(96) + "zzzz"), 0);            // 100 characters: all read
+  EXPECT_EQ(totalFor(padded(100) + "zzzz"), all);         // 104: the last four dropped
+  EXPECT_EQ(totalFor(padded(99) + "%C3%BC"), withUmlaut); // 100 characters in 101 bytes: all read
 }
 
 TEST(BrowseSandbox, EveryAnswerCarriesItsClockInTheDateHeader) {
@@ -247,4 +427,55 @@ TEST(BrowseSandbox, EveryAnswerCarriesItsClockInTheDateHeader) {
       browse.token(tokenHeaderLines(browse.loopback.account.appId, browse.loopback.account.certId));
   EXPECT_EQ(token.date, "Thu, 17 Dec 2026 08:24:52 GMT");
   EXPECT_EQ(browse.search("limit=1", {}).date, "Thu, 17 Dec 2026 08:24:52 GMT"); // a refusal too
+}
+
+// Each of eBay's answers a window test needs can be switched on, and the sandbox counts what it answered.
+TEST(BrowseSandbox, AnswersAsEbayDoesWhenAskedTo) {
+  Browse browse;
+  Sandbox& sandbox = *browse.loopback.sandbox;
+  const std::string query = "q=camera&limit=5&filter=buyingOptions%3A%7BAUCTION%7D";
+  const auto keys = tokenHeaderLines(browse.loopback.account.appId, browse.loopback.account.certId);
+  struct Case {
+    Fault fault;
+    const char* call;
+    long status;
+    std::string id; // errorId, OAuth error, or the warning's errorId
+  };
+  const Case cases[] = {
+      {Fault::FilterDropped, "search", 200, "12002"},       {Fault::SortDropped, "search", 200, "12008"},
+      {Fault::SellerTypesDropped, "search", 200, "12014"},  {Fault::AccessRefused, "search", 403, "1100"},
+      {Fault::WordsRefused, "search", 400, "12516"},        {Fault::SearchRefused, "search", 400, "12023"},
+      {Fault::EbayError, "search", 500, "12000"},           {Fault::CallLimit, "search", 429, "2001"},
+      {Fault::InvalidScope, "token", 400, "invalid_scope"}, {Fault::CallLimit, "token", 429, "2001"},
+  };
+  const std::string token = browse.goodToken();
+  std::size_t searches = sandbox.answeredCalls("search"), tokens = sandbox.answeredCalls("token");
+  for (const auto& c : cases) {
+    sandbox.setFault(c.fault, c.call);
+    const bool search = std::string(c.call) == "search";
+    const TransportResult result =
+        search ? browse.search(query, searchHeaderLines(token, "EBAY_US")) : browse.token(keys);
+    (search ? searches : tokens) += 1;
+    EXPECT_EQ(result.status, c.status) << c.id;
+    if (c.status != 200) {
+      EXPECT_EQ(errorIdOf(result), c.id);
+      const QJsonObject error = bodyOf(result).value("errors")[0].toObject();
+      if (search) {
+        EXPECT_FALSE(error.value("longMessage").toString().isEmpty()) << c.id;
+      }
+    } else {
+      // The rows come all the same, with the warning beside them.
+      const QJsonObject answer = bodyOf(result);
+      EXPECT_EQ(answer.value("itemSummaries").toArray().size(), 5) << c.id;
+      EXPECT_EQ(std::to_string(answer.value("warnings")[0].toObject().value("errorId").toInt()), c.id);
+    }
+    EXPECT_EQ(sandbox.answeredCalls("search"), searches) << c.id;
+    EXPECT_EQ(sandbox.answeredCalls("token"), tokens) << c.id;
+    sandbox.setFault(Fault::None);
+  }
+  // Faults on one call leave the other alone.
+  sandbox.setFault(Fault::InvalidScope, "search");
+  sandbox.setFault(Fault::AccessRefused, "token");
+  EXPECT_TRUE(browse.search(query, searchHeaderLines(token, "EBAY_US")).ok);
+  EXPECT_TRUE(browse.token(keys).ok);
 }

@@ -1,0 +1,133 @@
+#include "sandbox/browsefilters.h"
+
+#include <algorithm>
+#include <cctype>
+#include <sstream>
+
+#include "sandbox/marketplaces.h"
+
+namespace {
+
+// Where eBay tells business sellers from private ones.
+const std::vector<std::string> sellerTypeMarketplaces = {"EBAY_AT", "EBAY_BE", "EBAY_CH", "EBAY_DE", "EBAY_ES",
+                                                         "EBAY_FR", "EBAY_GB", "EBAY_IE", "EBAY_IT", "EBAY_PL"};
+
+// eBay takes a time in a filter only as "yyyy-MM-ddTHH:mm:ss.SSSZ", in UTC, to the millisecond.
+std::optional<SandboxTime> readFilterTime(const std::string& text) {
+  static const std::string shape = "dddd-dd-ddTdd:dd:dd.dddZ";
+  if (text.size() != shape.size()) return std::nullopt;
+  for (std::size_t i = 0; i < shape.size(); ++i)
+    if (shape[i] == 'd' ? !std::isdigit(static_cast<unsigned char>(text[i])) : text[i] != shape[i])
+      return std::nullopt;
+  const auto seconds = readEbayTimestamp(text);
+  if (!seconds) return std::nullopt;
+  return *seconds + std::chrono::milliseconds(std::stoi(text.substr(20, 3)));
+}
+
+// "[a..b]", "[a..]", "[..b]" or "[a]": the ends that are given.
+bool readRange(const std::string& text, std::optional<SandboxTime>& from, std::optional<SandboxTime>& to) {
+  if (text.size() < 2 || text.front() != '[' || text.back() != ']') return false;
+  const std::string inside = text.substr(1, text.size() - 2);
+  const auto dots = inside.find("..");
+  const std::string low = dots == std::string::npos ? inside : inside.substr(0, dots);
+  const std::string high = dots == std::string::npos ? std::string() : inside.substr(dots + 2);
+  if (low.empty() && high.empty()) return false;
+  if (!low.empty() && !(from = readFilterTime(low))) return false;
+  if (!high.empty() && !(to = readFilterTime(high))) return false;
+  return true;
+}
+
+// "{A|B}": the values.
+std::optional<std::vector<std::string>> readSet(const std::string& text) {
+  if (text.size() < 3 || text.front() != '{' || text.back() != '}') return std::nullopt;
+  std::vector<std::string> values;
+  std::istringstream parts(text.substr(1, text.size() - 2));
+  std::string value;
+  while (std::getline(parts, value, '|'))
+    if (!value.empty()) values.push_back(value);
+  if (values.empty()) return std::nullopt;
+  return values;
+}
+
+// Filters are split at the commas that stand outside braces and brackets.
+std::vector<std::string> splitFilters(const std::string& text) {
+  std::vector<std::string> filters;
+  std::string current;
+  int depth = 0;
+  for (const char c : text) {
+    if (c == '{' || c == '[') ++depth;
+    if (c == '}' || c == ']') --depth;
+    if (c == ',' && depth == 0) {
+      filters.push_back(current);
+      current.clear();
+    } else {
+      current += c;
+    }
+  }
+  if (!current.empty()) filters.push_back(current);
+  return filters;
+}
+
+} // namespace
+
+ErrorParameters sellerTypesNotServed(const std::string& marketplace) {
+  return {{"marketplaceId", marketplace}, {"validMarketplaces", listed(sellerTypeMarketplaces)}};
+}
+
+// A filter value eBay cannot read is dropped, and the answer says so in a warning; a filter it does not know is
+// dropped without a word.
+QJsonArray applyBrowseFilters(const std::string& text, const std::string& marketplace, CatalogueQuery& query) {
+  QJsonArray warnings;
+  const auto dropped = [&](const std::string& name) {
+    warnings.append(browseErrorData(12002, {{"filterName", name}}));
+  };
+  for (const std::string& filter : splitFilters(text)) {
+    const auto colon = filter.find(':');
+    const std::string name = filter.substr(0, colon),
+                      argument = colon == std::string::npos ? "" : filter.substr(colon + 1);
+    if (name == "buyingOptions") {
+      const auto options = readSet(argument);
+      const auto known = [](const std::string& option) {
+        return option == "AUCTION" || option == "FIXED_PRICE" || option == "BEST_OFFER" ||
+               option == "CLASSIFIED_AD";
+      };
+      if (!options || !std::all_of(options->begin(), options->end(), known))
+        dropped(name);
+      else
+        query.buyingOptions = *options;
+    } else if (name == "itemEndDate" || name == "itemStartDate") {
+      std::optional<SandboxTime> from, to;
+      if (!readRange(argument, from, to)) {
+        dropped(name);
+      } else if (name == "itemEndDate") {
+        query.endFrom = from;
+        query.endTo = to;
+      } else {
+        query.startFrom = from;
+        query.startTo = to;
+      }
+    } else if (name == "itemLocationCountry") {
+      const bool code = argument.size() == 2 && std::isupper(static_cast<unsigned char>(argument[0])) &&
+                        std::isupper(static_cast<unsigned char>(argument[1]));
+      if (!code)
+        dropped(name);
+      else
+        query.country = argument;
+    } else if (name == "searchInDescription") {
+      if (argument != "true" && argument != "false")
+        dropped(name);
+      else
+        query.inDescription = argument == "true";
+    } else if (name == "sellerAccountTypes") {
+      const auto types = readSet(argument);
+      if (!types || types->size() != 1 || ((*types)[0] != "BUSINESS" && (*types)[0] != "INDIVIDUAL"))
+        dropped(name);
+      else if (std::find(sellerTypeMarketplaces.begin(), sellerTypeMarketplaces.end(), marketplace) ==
+               sellerTypeMarketplaces.end())
+        warnings.append(browseErrorData(12014, sellerTypesNotServed(marketplace)));
+      else
+        query.storesOnly = (*types)[0] == "BUSINESS"; // the sandbox's store listings are its business sellers'
+    }
+  }
+  return warnings;
+}

@@ -1,0 +1,69 @@
+#include "sandbox/marketplaces.h"
+
+#include <algorithm>
+#include <cmath>
+#include <utility>
+
+namespace {
+
+const std::vector<std::pair<std::string, std::string>> served = {
+    {"EBAY_US", "USD"},       {"EBAY_AT", "EUR"}, {"EBAY_AU", "AUD"}, {"EBAY_BE", "EUR"}, {"EBAY_CA", "CAD"},
+    {"EBAY_CH", "CHF"},       {"EBAY_DE", "EUR"}, {"EBAY_ES", "EUR"}, {"EBAY_FR", "EUR"}, {"EBAY_GB", "GBP"},
+    {"EBAY_HK", "HKD"},       {"EBAY_IE", "EUR"}, {"EBAY_IN", "INR"}, {"EBAY_IT", "EUR"}, {"EBAY_MY", "MYR"},
+    {"EBAY_NL", "EUR"},       {"EBAY_PH", "PHP"}, {"EBAY_PL", "PLN"}, {"EBAY_SG", "SGD"}, {"EBAY_TW", "TWD"},
+    {"EBAY_MOTORS_US", "USD"}};
+
+// eBay's other marketplace ids: the search refuses them (409) rather than falling back to EBAY_US.
+const std::vector<std::string> unserved = {"EBAY_CN", "EBAY_CZ", "EBAY_DK", "EBAY_FI", "EBAY_GR", "EBAY_HU",
+                                           "EBAY_ID", "EBAY_IL", "EBAY_JP", "EBAY_NO", "EBAY_NZ", "EBAY_PE",
+                                           "EBAY_PR", "EBAY_PT", "EBAY_RU", "EBAY_SE", "EBAY_TH", "EBAY_VN"};
+
+// US dollars for one unit. The catalogue's own four keep the rates of 2006, the year its Trading answers
+// come from, so that both APIs convert alike.
+const std::vector<std::pair<std::string, double>> dollarsPerUnit = {
+    {"USD", 1.0},   {"CAD", 0.876}, {"GBP", 1.98},  {"EUR", 1.31}, {"AUD", 0.66}, {"CHF", 1.13}, {"HKD", 0.128},
+    {"INR", 0.012}, {"MYR", 0.22},  {"PHP", 0.018}, {"PLN", 0.25}, {"SGD", 0.74}, {"TWD", 0.031}};
+
+double rate(const std::string& currency) {
+  for (const auto& [name, dollars] : dollarsPerUnit)
+    if (name == currency) return dollars;
+  return 1.0;
+}
+
+} // namespace
+
+const std::vector<std::string>& servedMarketplaces() {
+  static const std::vector<std::string> names = [] {
+    std::vector<std::string> list;
+    for (const auto& entry : served) list.push_back(entry.first);
+    return list;
+  }();
+  return names;
+}
+
+bool servedMarketplace(const std::string& marketplace) {
+  const auto& names = servedMarketplaces();
+  return std::find(names.begin(), names.end(), marketplace) != names.end();
+}
+
+bool knownMarketplace(const std::string& marketplace) {
+  return servedMarketplace(marketplace) ||
+         std::find(unserved.begin(), unserved.end(), marketplace) != unserved.end();
+}
+
+std::string marketplaceCurrency(const std::string& marketplace) {
+  for (const auto& [name, currency] : served)
+    if (name == marketplace) return currency;
+  return "USD";
+}
+
+std::string listed(const std::vector<std::string>& marketplaces) {
+  std::string text;
+  for (const auto& name : marketplaces) text += (text.empty() ? "" : ", ") + name;
+  return text;
+}
+
+long convertCents(long cents, const std::string& from, const std::string& to) {
+  if (from == to) return cents;
+  return std::lround(static_cast<double>(cents) * rate(from) / rate(to));
+}
