@@ -53,7 +53,5 @@ if [ "$configured" = no ]; then
   export TROVADEX_OAUTH_ENDPOINT="$sandboxAddress/identity/v1/oauth2/token"
   export TROVADEX_BROWSE_ENDPOINT="$sandboxAddress/buy/browse/v1/item_summary/search"
   export TROVADEX_CA_FILE="$work/ca.pem"
-  # The demo catalogue's listings are located in several countries.
-  export TROVADEX_ITEM_LOCATION=any
 fi
 "$build/bin/trovadex" "$@"

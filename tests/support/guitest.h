@@ -130,8 +130,7 @@ struct SandboxForTests {
                 {"TROVADEX_APP_ID", account.appId},
                 {"TROVADEX_CERT_ID", account.certId},
                 {"TROVADEX_AUTH_TOKEN", account.authToken},
-                // The sandbox's listings are located in several countries, and its Browse search knows no
-                // location filter: it would answer each search with a warning.
+                // The sandbox's listings are located in several countries; the tests expect them from anywhere.
                 {"TROVADEX_ITEM_LOCATION", "any"}};
     if (road == Road::Tls) settings["TROVADEX_CA_FILE"] = ca;
   }
