@@ -241,7 +241,7 @@ void TForm1::FormCreate() {
   if (config.browse())
     browse = std::make_unique<BrowseClient>(BrowseAccount{config.oauthEndpoint, config.browseEndpoint,
                                                           config.marketplace, config.appId, config.certId,
-                                                          config.caFile},
+                                                          config.caCertificates},
                                             transport, options.elapsed, options.ebayCall);
   closing = false;
   dataFolder =

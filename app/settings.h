@@ -27,7 +27,8 @@ struct Settings {
   std::string appId;
   std::string certId;
   std::string authToken;
-  std::string caFile; // extra trusted CAs (PEM), for a local endpoint
+  std::string caFile;         // extra trusted CAs (PEM), for a local endpoint
+  std::string caCertificates; // what caFile held when the settings were read
 
   std::string itemLinkPrefix;
   std::string homeLinkUrl;
