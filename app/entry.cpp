@@ -7,6 +7,7 @@
 
 #include "app/main.h"
 #include "app/pictures.h"
+#include "app/processprivacy.h"
 
 namespace {
 
@@ -70,6 +71,8 @@ int main(int argc, char** argv) {
                stderr);
     return 2;
   }
+  // The account will be in our memory: no core file, and no debugger of the user's, may read it.
+  refuseCoreDumpsAndTracing();
   // Once, before any thread exists.
   curl_global_init(CURL_GLOBAL_DEFAULT);
   int code = 0;

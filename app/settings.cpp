@@ -1,6 +1,7 @@
 #include "app/settings.h"
 
 #include "app/filetrust.h"
+#include "app/processprivacy.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -204,5 +205,5 @@ Settings loadSettings(const EnvironmentLookup& env, const std::string& defaultCo
 
 void forgetSecretsInEnvironment() {
   for (const auto& key : configKeys)
-    if (key.secret) qunsetenv(key.environment);
+    if (key.secret) wipeEnvironmentVariable(key.environment);
 }
