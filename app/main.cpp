@@ -25,6 +25,7 @@
 #include "app/globals.h"
 #include "app/guicall.h"
 #include "app/pictures.h"
+#include "app/privatefile.h"
 #include "app/programfiles.h"
 #include "app/tray.h"
 #include "app/zibthread.h"
@@ -249,7 +250,7 @@ void TForm1::FormCreate() {
                                      : options.dataFolder) +
        "/Halvern/")
           .toStdString();
-  QDir().mkdir(QString::fromStdString(dataFolder)); // one level; a failure is of no consequence
+  makePrivateFolder(QString::fromStdString(dataFolder)); // a failure is told at the first save
   seenFile = QString::fromStdString(dataFolder) + "seen-items.json";
   seen = loadSeenItems(seenFile);
   timeSyncFailed = false;
