@@ -1,6 +1,6 @@
 #include "app/filetrust.h"
 
-#include <cerrno>
+#include <algorithm>
 #include <climits>
 #include <deque>
 #include <sys/stat.h>

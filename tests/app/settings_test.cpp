@@ -141,7 +141,7 @@ TEST(Settings, AConfigurationFileOthersCanChangeIsRefusedOneTheyCanReadIsWarnedA
     std::string read = file;
     if (c.linkFolder) {
       read = dir.filePath("links/trovadex.conf").toStdString();
-      ASSERT_EQ(::symlink(file.c_str(), read.c_str()), 0);
+      ASSERT_EQ(::symlink("../conf/trovadex.conf", read.c_str()), 0); // relative, as people write them
       if (c.foreign) {
         ASSERT_EQ(::lchown(read.c_str(), c.foreign, c.foreign), 0);
       }
