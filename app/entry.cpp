@@ -1,5 +1,6 @@
 // Trovadex: searches eBay for its user and keeps watching.
 #include <QApplication>
+#include <QStandardPaths>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -7,6 +8,8 @@
 
 #include "app/main.h"
 #include "app/pictures.h"
+#include "app/processprivacy.h"
+#include "app/singleinstance.h"
 
 namespace {
 
@@ -36,10 +39,12 @@ const char usage[] =
     "                                                  on this computer only (the bundled sandbox)\n"
     "                           [links] itemLinkPrefix homeLinkUrl productPageUrl\n"
     "Every endpoint must be https.\n"
-    "The environment wins over the file. Keep the file private (chmod 600): it holds your keys.\n"
+    "The environment wins over the file. Keep the file private (chmod 600): it holds your keys; a file\n"
+    "another user can change is refused.\n"
+    "Only one Trovadex runs for each user: a second start brings the first window to the front.\n"
     "\n"
     "A failed eBay call is logged on stderr (category trovadex.ebay); QT_LOGGING_RULES changes what is shown,\n"
-    "e.g. QT_LOGGING_RULES=\"trovadex.ebay.warning=false\" to silence it.\n";
+    "e.g. QT_LOGGING_RULES=\"trovadex.ebay.warning=false\" to silence it. More in trovadex(1).\n";
 
 bool hasDisplay() {
 #ifdef Q_OS_LINUX
@@ -51,6 +56,16 @@ bool hasDisplay() {
 #else
   return true;
 #endif
+}
+
+int runWindow(QApplication& app, SingleInstance& instance) {
+  TForm1 Form1;
+  QObject::connect(&instance, &SingleInstance::anotherStarted, &Form1, &TForm1::popup);
+  QObject::connect(&Form1, &TForm1::closed, &app, &QCoreApplication::quit, Qt::QueuedConnection);
+  Form1.show();
+  const int code = QApplication::exec();
+  Form1.waitForThreads();
+  return code;
 }
 
 } // namespace
@@ -72,6 +87,8 @@ int main(int argc, char** argv) {
                stderr);
     return 2;
   }
+  // The account will be in our memory: no core file, and no debugger of the user's, may read it.
+  refuseCoreDumpsAndTracing();
   // Once, before any thread exists.
   curl_global_init(CURL_GLOBAL_DEFAULT);
   int code = 0;
@@ -83,11 +100,12 @@ int main(int argc, char** argv) {
     QGuiApplication::setDesktopFileName(desktopId);
     // Hiding into the tray must not end the program; the window's close does.
     QApplication::setQuitOnLastWindowClosed(false);
-    TForm1 Form1;
-    QObject::connect(&Form1, &TForm1::closed, &app, &QCoreApplication::quit, Qt::QueuedConnection);
-    Form1.show();
-    code = QApplication::exec();
-    Form1.waitForThreads();
+    // The user's Trovadex is already running: its window comes to the front in place of a second one.
+    SingleInstance instance(QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation));
+    if (instance.first())
+      code = runWindow(app, instance);
+    else
+      std::fputs("trovadex: Trovadex is already running; its window is brought to the front.\n", stderr);
   }
   curl_global_cleanup();
   return code;

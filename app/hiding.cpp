@@ -4,6 +4,7 @@
 #include <QPushButton>
 #include <QStringList>
 
+#include "app/errorreport.h"
 #include "app/globals.h"
 #include "app/main.h"
 #include "app/tray.h"
@@ -53,5 +54,10 @@ void TForm1::markNewItems(const SearchChoices& choices, std::vector<Tferg>& rows
       {choices.words, choices.listingType, choices.endingWindow, choices.searchInDescription}, items);
   const std::set<std::string> isNew(fresh.begin(), fresh.end());
   for (Tferg& row : rows) row.isNew = isNew.count(row.itemId) > 0;
-  saveSeenItems(seen, seenFile);
+  const QString why = saveSeenItems(seen, seenFile);
+  // Told once, not at every automatic search; a save that works again makes the next failure news again.
+  if (!why.isEmpty() && !seenSaveFailed)
+    reportError("Trovadex cannot keep the items it has seen (" + why.toStdString() +
+                "). Until it can, items already seen may show as new after a restart.");
+  seenSaveFailed = !why.isEmpty();
 }

@@ -25,6 +25,7 @@
 #include "app/globals.h"
 #include "app/guicall.h"
 #include "app/pictures.h"
+#include "app/privatefile.h"
 #include "app/programfiles.h"
 #include "app/tray.h"
 #include "app/zibthread.h"
@@ -237,7 +238,7 @@ void TForm1::FormCreate() {
   if (config.browse())
     browse = std::make_unique<BrowseClient>(BrowseAccount{config.oauthEndpoint, config.browseEndpoint,
                                                           config.marketplace, config.appId, config.certId,
-                                                          config.caFile},
+                                                          config.caCertificates},
                                             transport, options.elapsed, options.ebayCall);
   closing = false;
   dataFolder =
@@ -245,7 +246,7 @@ void TForm1::FormCreate() {
                                      : options.dataFolder) +
        "/Halvern/")
           .toStdString();
-  QDir().mkdir(QString::fromStdString(dataFolder)); // one level; a failure is of no consequence
+  makePrivateFolder(QString::fromStdString(dataFolder)); // a failure is told at the first save
   seenFile = QString::fromStdString(dataFolder) + "seen-items.json";
   seen = loadSeenItems(seenFile);
   timeSyncFailed = false;

@@ -169,6 +169,7 @@ private:
   bool focusBackToBox = false; // a search started while typing gives the focus back when it ends
   SeenItems seen;              // the search worker's, once started
   QString seenFile;
+  bool seenSaveFailed = false;      // the user has been told; the search worker's
   std::set<std::string> waitingNew; // new items found while the window is hidden
 
 public:

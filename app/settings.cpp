@@ -1,5 +1,8 @@
 #include "app/settings.h"
 
+#include "app/filetrust.h"
+#include "app/processprivacy.h"
+
 #include <QFile>
 #include <QFileInfo>
 #include <QStandardPaths>
@@ -8,10 +11,6 @@
 #include <algorithm>
 #include <cstdlib>
 #include <map>
-#ifdef Q_OS_UNIX
-#include <sys/stat.h>
-#include <unistd.h>
-#endif
 
 #include "ebay/browserequest.h"
 
@@ -63,37 +62,26 @@ std::map<std::string, std::string> readIni(QFile& file) {
   return values;
 }
 
-// Others who can change the file, or its folder, can change where the program sends the account.
-void checkPrivate(Settings& s, const QFileInfo& info, const std::string& path) {
-  if (info.permissions() & (QFileDevice::ReadGroup | QFileDevice::ReadOther))
-    s.warnings.push_back(path + " can be read by other users and may hold your eBay keys; make it private "
-                                "(chmod 600)");
-  if (info.permissions() & (QFileDevice::WriteGroup | QFileDevice::WriteOther))
-    s.warnings.push_back(path + " can be changed by other users; make it private (chmod 600)");
-#ifdef Q_OS_UNIX
-  // A folder others may write to lets them put another file in its place, unless only a file's owner may
-  // remove it there (the sticky bit, as on /tmp).
-  struct stat folder {};
-  if (::stat(QFile::encodeName(info.absolutePath()).constData(), &folder) == 0 &&
-      (folder.st_mode & (S_IWGRP | S_IWOTH)) && !(folder.st_mode & S_ISVTX))
-    s.warnings.push_back("the folder of " + path +
-                         " can be changed by other users; keep the file in a private "
-                         "folder");
-  if (info.ownerId() != ::getuid())
-    s.warnings.push_back(path + " belongs to another user, who can change it; keep a file of your own");
-#endif
-}
-
 void readConfigFile(Settings& s, const std::string& path) {
-  QFileInfo info(QString::fromStdString(path));
-  if (!info.isFile()) return;
-  QFile file(info.absoluteFilePath());
-  if (!file.open(QIODevice::ReadOnly)) {
+  if (!QFileInfo(QString::fromStdString(path)).isFile()) return;
+  // The file decides where the account goes: whoever else can change it, a link to it or a folder on the
+  // way, could send the account to a server of theirs.
+  const FileTrust trust = traceFile(path);
+  if (!trust.unsafe.empty()) {
+    s.refusal = "Trovadex cannot start: the configuration file " + path +
+                " decides where your eBay account is sent, and " + unsafeReason(trust) +
+                ". Please correct it and start Trovadex again.";
+    return;
+  }
+  QFile file(QString::fromStdString(trust.resolved));
+  if (trust.resolved.empty() || !file.open(QIODevice::ReadOnly)) {
     s.warnings.push_back("cannot read the configuration file " + path);
     return;
   }
   s.configFile = path;
-  checkPrivate(s, info, path);
+  if (trust.othersRead)
+    s.warnings.push_back(path + " can be read by other users and may hold your eBay keys; make it private "
+                                "(chmod 600)");
   const auto values = readIni(file);
   for (const auto& key : configKeys)
     if (const auto found = values.find(key.fileKey); found != values.end()) s.*key.field = found->second;
@@ -171,12 +159,21 @@ void checkEndpoints(Settings& s) {
     s.caFile.clear();
     return;
   }
-  const QFileInfo ca(QString::fromStdString(s.caFile));
-  if (!ca.isFile() || !ca.isReadable())
+  // Whoever can change the certificates can put a server of theirs in the sandbox's place.
+  const FileTrust trust = traceFile(s.caFile);
+  if (!trust.unsafe.empty()) {
+    s.refusal = "Trovadex cannot start: the extra certificates in " + s.caFile +
+                " (TROVADEX_CA_FILE) decide which server receives your eBay account, and " + unsafeReason(trust) +
+                ". Please correct it and start Trovadex again.";
+    return;
+  }
+  // Read once, here, where they were checked: what the file says later is not trusted.
+  QFile ca(QString::fromStdString(trust.resolved));
+  constexpr qint64 largestCaFile = 1 << 20; // some 700 certificates
+  if (trust.resolved.empty() || ca.size() > largestCaFile || !ca.open(QIODevice::ReadOnly))
     s.warnings.push_back("cannot read the extra certificates in " + s.caFile + " (TROVADEX_CA_FILE)");
-  else if (ca.permissions() & (QFileDevice::WriteGroup | QFileDevice::WriteOther))
-    s.warnings.push_back(s.caFile + " (TROVADEX_CA_FILE) can be changed by other users; make it private "
-                                    "(chmod 644)");
+  else
+    s.caCertificates = ca.read(largestCaFile).toStdString();
 }
 
 } // namespace
@@ -208,6 +205,7 @@ Settings loadSettings(const EnvironmentLookup& env, const std::string& defaultCo
 
   const auto configured = env("TROVADEX_CONFIG");
   readConfigFile(s, configured && !configured->empty() ? *configured : defaultConfigFile);
+  if (!s.refusal.empty()) return s;
   for (const auto& key : configKeys)
     if (key.environment)
       if (auto value = env(key.environment)) s.*key.field = *value;
@@ -222,5 +220,5 @@ std::string Settings::locatedIn() const {
 
 void forgetSecretsInEnvironment() {
   for (const auto& key : configKeys)
-    if (key.secret) qunsetenv(key.environment);
+    if (key.secret) wipeEnvironmentVariable(key.environment);
 }

@@ -28,7 +28,8 @@ struct Settings {
   std::string appId;
   std::string certId;
   std::string authToken;
-  std::string caFile; // extra trusted CAs (PEM), for a local endpoint
+  std::string caFile;         // extra trusted CAs (PEM), for a local endpoint
+  std::string caCertificates; // what caFile held when the settings were read
 
   std::string itemLinkPrefix;
   std::string homeLinkUrl;
@@ -54,7 +55,8 @@ Settings loadSettings(const EnvironmentLookup& env, const std::string& defaultCo
                       const std::string& programFolder);
 
 // Removes the secrets (the token, the certificate id) from the process environment, so that nothing the
-// program starts, the browser above all, inherits them. Call it once they are read.
+// program starts, the browser above all, inherits them, and overwrites them where they were, so that no other
+// process reads them in /proc/<pid>/environ. Call it once they are read.
 void forgetSecretsInEnvironment();
 
 // Where the configuration file is looked for when TROVADEX_CONFIG is not set.

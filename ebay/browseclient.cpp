@@ -86,7 +86,7 @@ BrowseOutcome BrowseClient::renewToken() {
   request.url = account.oauthEndpoint;
   request.headerLines = tokenHeaderLines(account.appId, account.certId);
   request.body = tokenRequestBody();
-  request.caFile = account.caFile;
+  request.caCertificates = account.caCertificates;
   const TransportResult result = call(request, options);
   BrowseOutcome outcome;
   outcome.status = result.status;
@@ -165,7 +165,7 @@ BrowseOutcome BrowseClient::searchWith(const std::string& url, const std::string
   request.method = "GET";
   request.url = url;
   request.headerLines = searchHeaderLines(accessToken, account.marketplace);
-  request.caFile = account.caFile;
+  request.caCertificates = account.caCertificates;
   TransportResult result = call(request, options);
   BrowseOutcome outcome;
   outcome.status = result.status;

@@ -17,7 +17,7 @@ struct BrowseAccount {
   std::string searchEndpoint;
   std::string marketplace;
   std::string appId, certId;
-  std::string caFile;
+  std::string caCertificates; // extra trusted CAs (PEM text), may be empty
 };
 
 enum class BrowseFailure {

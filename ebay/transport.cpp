@@ -30,8 +30,8 @@ struct CallState {
   bool tooLarge = false;
   Clock::time_point lastActivity = Clock::now();
   curl_off_t lastCount = 0;
-  std::string caFile;
-  const std::vector<X509*>* roots = nullptr; // the system's, read once; null: curl reads them itself
+  const std::string* caCertificates = nullptr; // the extra CAs' PEM text; null when there are none
+  const std::vector<X509*>* roots = nullptr;   // the system's, read once; null: curl reads them itself
   std::string date;
 };
 
@@ -134,8 +134,17 @@ CURLcode trustRoots(CURL*, void* sslContext, void* user) noexcept {
     for (X509* root : *state->roots) X509_STORE_add_cert(store, root);
     SSL_CTX_set_cert_store(context, store); // the context owns it now
   }
-  if (state->caFile.empty()) return CURLE_OK;
-  return X509_STORE_load_file(store, state->caFile.c_str()) == 1 ? CURLE_OK : CURLE_SSL_CACERT_BADFILE;
+  if (!state->caCertificates) return CURLE_OK;
+  std::unique_ptr<BIO, decltype(&BIO_free)> text(
+      BIO_new_mem_buf(state->caCertificates->data(), static_cast<int>(state->caCertificates->size())), BIO_free);
+  if (!text) return CURLE_OUT_OF_MEMORY;
+  int added = 0;
+  while (X509* certificate = PEM_read_bio_X509(text.get(), nullptr, nullptr, nullptr)) {
+    added += X509_STORE_add_cert(store, certificate);
+    X509_free(certificate); // the store keeps its own reference
+  }
+  ERR_clear_error();
+  return added > 0 ? CURLE_OK : CURLE_SSL_CACERT_BADFILE;
 }
 
 // curl treats "Name:" as "remove this header"; "Name;" sends it with an empty value.
@@ -164,7 +173,7 @@ HttpsRequest tradingRequest(const TradingAccount& account, const std::string& ca
   request.headerLines = tradingHeaderLines(account, callName);
   request.headerLines.push_back("Content-Type:text/xml");
   request.body = body;
-  request.caFile = account.caFile;
+  request.caCertificates = account.caCertificates;
   return request;
 }
 
@@ -192,7 +201,7 @@ TransportResult httpsCall(const HttpsRequest& request, const TransportOptions& o
   curl_easy_setopt(h, CURLOPT_ERRORBUFFER, errorBuffer);
 
   CallState state;
-  state.caFile = request.caFile;
+  if (!request.caCertificates.empty()) state.caCertificates = &request.caCertificates;
   state.maxAnswer = options.maxAnswerBytes;
   std::unique_ptr<curl_slist, ListDeleter> headers;
   curl_slist* list = nullptr;
@@ -240,7 +249,7 @@ TransportResult httpsCall(const HttpsRequest& request, const TransportOptions& o
     curl_easy_setopt(h, CURLOPT_CAINFO, nullptr);
     curl_easy_setopt(h, CURLOPT_CAPATH, nullptr);
   }
-  if (state.roots || !request.caFile.empty()) {
+  if (state.roots || state.caCertificates) {
     curl_easy_setopt(h, CURLOPT_SSL_CTX_FUNCTION, trustRoots);
     curl_easy_setopt(h, CURLOPT_SSL_CTX_DATA, &state);
   }

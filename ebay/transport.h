@@ -10,7 +10,7 @@
 struct TradingAccount {
   std::string endpoint;
   std::string devId, appId, certId, siteId;
-  std::string caFile; // extra trusted CAs besides the system's, may be empty
+  std::string caCertificates; // extra trusted CAs besides the system's (PEM text, read once), may be empty
 };
 
 struct TransportOptions {
@@ -44,7 +44,7 @@ struct HttpsRequest {
   std::string url;
   std::vector<std::string> headerLines; // "Name:value"
   std::string body;                     // sent with a POST
-  std::string caFile;                   // extra trusted CAs besides the system's, may be empty
+  std::string caCertificates;           // extra trusted CAs besides the system's (PEM text), may be empty
 };
 
 // One request over HTTPS only, no retry, no redirect; anything but a 2xx answer is a failure.

@@ -13,7 +13,7 @@ const std::string searchCall = "GetSearchResults";
 
 std::string TForm1::XMLRequest(const std::string& request, const std::string& callName) {
   const TradingAccount account{config.apiEndpoint, config.devId,  config.appId,
-                               config.certId,      config.siteId, config.caFile};
+                               config.certId,      config.siteId, config.caCertificates};
   TransportResult result = options.ebayCall(tradingRequest(account, callName, request), transport);
   if (result.ok) return std::move(result.body);
   // Cut short by the close: no connection failed, and the closing text stays.

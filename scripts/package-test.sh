@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Installs Trovadex the two ways a user does, into throw-away folders, and checks each from outside the
 # source tree: `cmake --install` into a prefix, and the Debian package unpacked. In each: the commands run,
-# a headless start reaches the welcome against the installed sandbox, the menu entry, the icons and the
-# software centre's data are there and valid. lintian must find no error in the package.
+# a headless start reaches the welcome against the installed sandbox and a second start hands over to it, the
+# menu entry, the icons, the software centre's data and the manual pages are there and valid. The package is
+# built under a strict umask and its folders must still be 0755; lintian must find no error and no warning.
 # Prints the package's file list and lintian's words.
 set -euo pipefail
 here="$(cd "$(dirname "$0")/.." && pwd)"
@@ -32,9 +33,16 @@ check() {
     local icon="$prefix/share/icons/hicolor/${size}x${size}/apps/$id.png"
     [ -f "$icon" ] && [ "$(pngWidth "$icon")" = "$size" ] || fail "$icon: missing or not $size pixels wide"
   done
+  for page in trovadex trovadex-sandbox; do
+    local manual="$prefix/share/man/man1/$page.1.gz" warnings
+    [ -f "$manual" ] || fail "$manual: missing"
+    warnings="$(LC_ALL=C.UTF-8 MANWIDTH=80 man --warnings -E UTF-8 -l -Tutf8 -Z "$manual" 2>&1 >/dev/null)"
+    [ -z "$warnings" ] || fail "$manual: $warnings"
+  done
 
   # A start as from the menu, from the root folder, against the installed sandbox, with a made-up account.
-  export HOME="$work" TROVADEX_CONFIG="$work/none.conf" TROVADEX_API="$api"
+  export HOME="$work" TROVADEX_CONFIG="$work/none.conf" TROVADEX_API="$api" XDG_RUNTIME_DIR="$work/runtime"
+  mkdir -m 700 "$XDG_RUNTIME_DIR"
   export TROVADEX_DEV_ID=DEV TROVADEX_APP_ID=APP TROVADEX_CERT_ID=CERT TROVADEX_AUTH_TOKEN=TOKEN
   (cd / && exec "$prefix/bin/trovadex-sandbox" --ca-file "$work/ca.pem" --port-file "$work/port" </dev/null >/dev/null) &
   pids+=($!)
@@ -48,6 +56,11 @@ check() {
   pids+=($!)
   for _ in $(seq 300); do grep -q "Welcome to Trovadex!" "$work/log" && break; sleep 0.1; done
   grep -q "Welcome to Trovadex!" "$work/log" || { cat "$work/log" >&2; fail "$prefix: the start did not reach the welcome"; }
+  # The same user's second start brings the first to the front and ends.
+  local second
+  second="$(cd / && QT_QPA_PLATFORM=offscreen timeout 20 "$prefix/bin/trovadex" 2>&1)" ||
+    fail "$prefix: a second start failed: $second"
+  grep -q "already running" <<<"$second" || fail "$prefix: a second start did not hand over to the first: $second"
   echo "$prefix: runs from anywhere, reaches the welcome through the $api API; entry, icons and metadata valid"
 }
 
@@ -58,13 +71,15 @@ cmake --install "$build" --prefix "$scratch/prefix" >/dev/null
 check "$scratch/prefix" trading
 
 stage "the Debian package"
-(cd "$build" && cpack -G DEB >/dev/null)
+(cd "$build" && umask 077 && cpack -G DEB >/dev/null)
 package="$(ls "$build"/trovadex_*.deb)"
 dpkg-deb -c "$package" | awk '{ print $1, $6 }'
+dpkg-deb -c "$package" | awk '$1 ~ /^d/ && $1 != "drwxr-xr-x" { print; bad = 1 } END { exit bad }' ||
+  fail "folders of the package that are not 0755 (above)"
 dpkg-deb -x "$package" "$scratch/unpacked"
 check "$scratch/unpacked/usr" browse
 dpkg-deb -f "$package" Package Version Depends
 
 stage "lintian"
-lintian --fail-on error --tag-display-limit 0 "$package" || fail "lintian found errors in $package"
-echo "lintian: no error"
+lintian --fail-on error,warning --tag-display-limit 0 "$package" || fail "lintian found errors or warnings in $package"
+echo "lintian: no error, no warning"

@@ -1,20 +1,23 @@
 #include "search/seenitems.h"
 
-#include <QDir>
+#include "app/privatefile.h"
+
 #include <QFile>
-#include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QLoggingCategory>
-#include <QSaveFile>
 #include <algorithm>
 #include <set>
 
 Q_LOGGING_CATEGORY(watchLog, "trovadex.watch", QtInfoMsg)
 
+static_assert(SeenItems::maxSearches * (SeenItems::maxItems * (SeenItems::maxItemBytes * 6 + 3) + 350 * 6 + 200) <
+              SeenItems::maxFileBytes);
+
 void SeenItems::remember(Run run) {
   std::erase_if(runs, [&](const Run& kept) { return kept.search == run.search; });
+  std::erase_if(run.items, [](const std::string& item) { return item.size() > maxItemBytes; });
   if (run.items.size() > maxItems) run.items.resize(maxItems);
   runs.push_front(std::move(run));
   if (runs.size() > maxSearches) runs.resize(maxSearches);
@@ -79,9 +82,13 @@ SeenItems loadSeenItems(const QString& path) {
   if (!file.exists()) return {};
   std::string problem;
   SeenItems seen;
-  if (file.open(QIODevice::ReadOnly))
-    seen = SeenItems::fromJson(file.readAll(), problem);
-  else
+  if (file.open(QIODevice::ReadOnly)) {
+    const QByteArray text = file.read(SeenItems::maxFileBytes + 1);
+    if (text.size() > SeenItems::maxFileBytes)
+      problem = "larger than " + std::to_string(SeenItems::maxFileBytes) + " bytes";
+    else
+      seen = SeenItems::fromJson(text, problem);
+  } else
     problem = file.errorString().toStdString();
   if (!problem.empty())
     qCWarning(watchLog).noquote() << "The items seen by earlier searches are forgotten:" << path
@@ -90,11 +97,8 @@ SeenItems loadSeenItems(const QString& path) {
   return seen;
 }
 
-bool saveSeenItems(const SeenItems& seen, const QString& path) {
-  // The data folder's parent may not exist yet on a new account.
-  QDir().mkpath(QFileInfo(path).absolutePath());
-  QSaveFile file(path);
-  if (file.open(QIODevice::WriteOnly) && file.write(seen.toJson()) >= 0 && file.commit()) return true;
-  qCWarning(watchLog).noquote() << "The items seen cannot be kept in" << path << "(" << file.errorString() << ")";
-  return false;
+QString saveSeenItems(const SeenItems& seen, const QString& path) {
+  const QString why = writePrivateFile(path, seen.toJson());
+  if (!why.isEmpty()) qCWarning(watchLog).noquote() << "The items seen cannot be kept:" << why;
+  return why;
 }

@@ -284,21 +284,37 @@ TEST(Lifecycle, TheSecretsLeaveTheEnvironmentOnceRead) {
   EXPECT_EQ(status(*form), "There are 50 results - click an item and press the button ->");
 }
 
-// An endpoint that is not HTTPS would send the account in the clear: the start is refused and says which
-// setting to mend; nothing is sent.
-TEST(Lifecycle, AnEndpointThatIsNotHttpsIsRefusedAtStart) {
-  SandboxForTests sandbox;
-  sandbox.settings["TROVADEX_API_ENDPOINT"] =
-      "http://127.0.0.1:" + std::to_string(sandbox->port()) + "/ws/api.dll";
-  resetSharedState();
-  Captured captured;
-  TForm1 form(sandbox.options());
-  ASSERT_EQ(captured.errors.size(), 1u);
-  EXPECT_NE(captured.errors[0].find("TROVADEX_API_ENDPOINT"), std::string::npos) << captured.errors[0];
-  EXPECT_EQ(captured.errors[0].find(sandbox.account.authToken.substr(0, 20)), std::string::npos);
-  EXPECT_TRUE(shuttingDown);
-  QSignalSpy closed(&form, &TForm1::closed);
-  form.show();
-  ASSERT_TRUE(waitUntil([&] { return closed.count() == 1; }, 3s));
-  EXPECT_TRUE(sandbox->requests().empty());
+// An endpoint that is not HTTPS would send the account in the clear, and a configuration file another user
+// can change could send it anywhere: the start is refused and says what to mend; nothing is sent.
+TEST(Lifecycle, AnUnsafeEndpointOrConfigurationFileIsRefusedAtStart) {
+  for (const bool unsafeFile : {false, true}) {
+    SCOPED_TRACE(unsafeFile ? "a file others can change" : "an endpoint in the clear");
+    SandboxForTests sandbox;
+    std::string mend = "TROVADEX_API_ENDPOINT";
+    if (unsafeFile) {
+      const QString path = sandbox.folder.filePath("shared.conf");
+      QFile file(path);
+      ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+      file.write("[ebay]\nendpoint = https://127.0.0.1:1/ws/api.dll\n");
+      file.close();
+      file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadOther |
+                          QFileDevice::WriteOther);
+      sandbox.settings["TROVADEX_CONFIG"] = path.toStdString();
+      mend = "(chmod go-w " + path.toStdString() + ")";
+    } else {
+      sandbox.settings["TROVADEX_API_ENDPOINT"] =
+          "http://127.0.0.1:" + std::to_string(sandbox->port()) + "/ws/api.dll";
+    }
+    resetSharedState();
+    Captured captured;
+    TForm1 form(sandbox.options());
+    ASSERT_EQ(captured.errors.size(), 1u);
+    EXPECT_NE(captured.errors[0].find(mend), std::string::npos) << captured.errors[0];
+    EXPECT_EQ(captured.errors[0].find(sandbox.account.authToken.substr(0, 20)), std::string::npos);
+    EXPECT_TRUE(shuttingDown);
+    QSignalSpy closed(&form, &TForm1::closed);
+    form.show();
+    ASSERT_TRUE(waitUntil([&] { return closed.count() == 1; }, 3s));
+    EXPECT_TRUE(sandbox->requests().empty());
+  }
 }

@@ -1,9 +1,12 @@
 #include "app/settings.h"
 
+#include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 #include <map>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -90,40 +93,86 @@ TEST(Settings, TrovadexConfigNamesTheFile) {
   EXPECT_EQ(loadSettings(env.lookup(), "/nonexistent/default.conf", "/").appId, "CHOSEN");
 }
 
-// Who else can read or change the file, or its folder: each is named in a warning that never holds the token.
-TEST(Settings, AFileOthersCanReadOrChangeIsWarnedAboutWithoutTheToken) {
+// Others who can only read the file are warned about; others who can change the file, a link to it or a
+// folder on the way to either make the start refused, naming what to mend. Neither ever holds the token.
+TEST(Settings, AConfigurationFileOthersCanChangeIsRefusedOneTheyCanReadIsWarnedAbout) {
   const std::string secret = "SECRET-TOKEN-872";
-  const auto group = QFileDevice::ReadGroup | QFileDevice::WriteGroup | QFileDevice::ExeGroup;
-  const auto others = QFileDevice::ReadOther | QFileDevice::WriteOther | QFileDevice::ExeOther;
-  const auto owner = QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner;
+  const mode_t group = S_IRWXU | S_IRWXG, everyone = S_IRWXU | S_IRWXO, sticky = everyone | S_ISVTX;
   struct Case {
-    QFileDevice::Permissions file, folder;
-    std::vector<const char*> warned;
+    const char* name;
+    QFileDevice::Permissions file;
+    mode_t folder;       // the folder of the file
+    mode_t linkFolder;   // 0: no link; else the file is read through a link in a folder of this mode
+    uid_t foreign;       // the file (no link) or the link belongs to this user; 0: to us
+    const char* warned;  // nullptr: no warning
+    const char* refused; // nullptr: accepted; else the part of the path to mend, as the message names it
   };
   const Case cases[] = {
-      {privateFile, owner, {}},
-      {privateFile | QFileDevice::ReadOwner, owner | QFileDevice::ReadGroup | QFileDevice::ExeGroup, {}},
-      {privateFile | QFileDevice::ReadGroup, owner, {"can be read by other users"}},
-      {privateFile | QFileDevice::ReadOther, owner, {"can be read by other users"}},
-      {privateFile | QFileDevice::WriteGroup, owner, {"can be changed by other users; make it private"}},
-      {privateFile | QFileDevice::ReadOther | QFileDevice::WriteOther,
-       owner,
-       {"can be read by other users", "can be changed by other users; make it private"}},
-      {privateFile, owner | group, {"the folder of"}},
-      {privateFile, owner | others, {"the folder of"}},
+      {"private", privateFile, S_IRWXU, 0, 0, nullptr, nullptr},
+      {"folder readable", privateFile, S_IRWXU | S_IRGRP | S_IXGRP, 0, 0, nullptr, nullptr},
+      {"group reads", privateFile | QFileDevice::ReadGroup, S_IRWXU, 0, 0, "can be read by other users", nullptr},
+      {"others read", privateFile | QFileDevice::ReadOther, S_IRWXU, 0, 0, "can be read by other users", nullptr},
+      {"group writes", privateFile | QFileDevice::WriteGroup, S_IRWXU, 0, 0, nullptr, "conf/trovadex.conf"},
+      {"others write", privateFile | QFileDevice::WriteOther, S_IRWXU, 0, 0, nullptr, "conf/trovadex.conf"},
+      {"folder group", privateFile, group, 0, 0, nullptr, "/conf"},
+      {"folder others", privateFile, everyone, 0, 0, nullptr, "/conf"},
+      {"folder sticky", privateFile, sticky, 0, 0, nullptr, nullptr},
+      {"through a private link", privateFile, S_IRWXU, S_IRWXU, 0, nullptr, nullptr},
+      {"link in a shared folder", privateFile, S_IRWXU, everyone, 0, nullptr, "/links"},
+      {"link to a shared folder", privateFile, everyone, S_IRWXU, 0, nullptr, "/conf"},
+      {"link to a shared file", privateFile | QFileDevice::WriteOther, S_IRWXU, S_IRWXU, 0, nullptr,
+       "conf/trovadex.conf"},
+      {"link in a sticky folder", privateFile, S_IRWXU, sticky, 0, nullptr, nullptr},
+      {"someone else's file", privateFile, S_IRWXU, 0, 65534, nullptr, "conf/trovadex.conf"},
+      {"someone else's link", privateFile, S_IRWXU, sticky, 65534, nullptr, "links/trovadex.conf"},
   };
   for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    if (c.foreign && ::getuid() != 0) continue; // only root can give a file away
     QTemporaryDir dir;
-    const std::string path =
-        writeFile(dir, "trovadex.conf", ("[ebay]\nauthToken=" + secret + "\n").c_str(), c.file);
-    QFile::setPermissions(dir.path(), c.folder);
-    const Settings s = loadSettings(FakeEnvironment{}.lookup(), path, "/");
-    QFile::setPermissions(dir.path(), owner);
+    ASSERT_TRUE(QDir(dir.path()).mkdir("conf") && QDir(dir.path()).mkdir("links"));
+    const std::string confFolder = dir.filePath("conf").toStdString();
+    const std::string file = confFolder + "/trovadex.conf";
+    {
+      QFile out(QString::fromStdString(file));
+      ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+      out.write(("[ebay]\nauthToken=" + secret + "\n").c_str());
+    }
+    QFile::setPermissions(QString::fromStdString(file), c.file);
+    std::string read = file;
+    if (c.linkFolder) {
+      read = dir.filePath("links/trovadex.conf").toStdString();
+      ASSERT_EQ(::symlink("../conf/trovadex.conf", read.c_str()), 0); // relative, as people write them
+      if (c.foreign) {
+        ASSERT_EQ(::lchown(read.c_str(), c.foreign, c.foreign), 0);
+      }
+      ::chmod(dir.filePath("links").toLocal8Bit().constData(), c.linkFolder);
+    } else if (c.foreign) {
+      ASSERT_EQ(::chown(file.c_str(), c.foreign, c.foreign), 0);
+    }
+    ::chmod(confFolder.c_str(), c.folder);
+    const Settings s = loadSettings(FakeEnvironment{}.lookup(), read, "/");
+    ::chmod(confFolder.c_str(), S_IRWXU);
+    ::chmod(dir.filePath("links").toLocal8Bit().constData(), S_IRWXU);
+    EXPECT_EQ(s.refusal.find(secret), std::string::npos);
+    for (const auto& warning : s.warnings) EXPECT_EQ(warning.find(secret), std::string::npos);
+    if (c.refused) {
+      EXPECT_EQ(s.refusal.rfind("Trovadex cannot start: the configuration file " + read, 0), 0u) << s.refusal;
+      EXPECT_NE(
+          s.refusal.find(std::string(c.refused) + (c.foreign ? " belongs to another user" : " can be changed")),
+          std::string::npos)
+          << s.refusal;
+      if (!c.foreign) {
+        EXPECT_NE(s.refusal.find("(chmod go-w "), std::string::npos) << s.refusal;
+      }
+      EXPECT_TRUE(s.authToken.empty());
+      continue;
+    }
+    EXPECT_TRUE(s.refusal.empty()) << s.refusal;
     EXPECT_EQ(s.authToken, secret);
-    ASSERT_EQ(s.warnings.size(), c.warned.size()) << c.file << " " << c.folder;
-    for (std::size_t i = 0; i < c.warned.size(); ++i) {
-      EXPECT_NE(s.warnings[i].find(c.warned[i]), std::string::npos) << s.warnings[i];
-      EXPECT_EQ(s.warnings[i].find(secret), std::string::npos);
+    ASSERT_EQ(s.warnings.size(), c.warned ? 1u : 0u);
+    if (c.warned) {
+      EXPECT_NE(s.warnings[0].find(c.warned), std::string::npos) << s.warnings[0];
     }
   }
 }
@@ -145,49 +194,61 @@ TEST(Settings, ValuesAreReadAsWritten) {
   EXPECT_EQ(s.homeLinkUrl, "https://h.example/?a=1,2;3#top");
 }
 
-// The account goes out over HTTPS only; extra certificates vouch for an endpoint on this computer only.
+// The account goes out over HTTPS only; extra certificates vouch for an endpoint on this computer only, are
+// read once, and are refused when another user can change them.
 TEST(Settings, TheTradingEndpointAndTheExtraCertificates) {
   QTemporaryDir dir;
-  const std::string ca = writeFile(dir, "ca.pem", "", privateFile);
-  const std::string shared = writeFile(dir, "shared.pem", "", privateFile | QFileDevice::WriteOther);
+  const char* pem = "-----BEGIN CERTIFICATE-----\n";
+  const std::string ca = writeFile(dir, "ca.pem", pem, privateFile);
+  const std::string shared = writeFile(dir, "shared.pem", pem, privateFile | QFileDevice::WriteOther);
+  QDir(dir.path()).mkdir("open");
+  const std::string inOpenFolder = dir.filePath("open/ca.pem").toStdString();
+  ASSERT_EQ(::symlink(ca.c_str(), inOpenFolder.c_str()), 0);
+  ::chmod(dir.filePath("open").toLocal8Bit().constData(), S_IRWXU | S_IRWXO);
+  const std::string missing = dir.filePath("missing.pem").toStdString();
   struct Case {
     std::string endpoint, caFile;
-    bool refused;
+    const char* refusedNaming; // nullptr: accepted
     std::string keptCa;
     const char* warned;
   };
   const Case cases[] = {
-      {"https://api.ebay.com/ws/api.dll", "", false, "", nullptr},
-      {"http://api.ebay.com/ws/api.dll", "", true, "", nullptr},
-      {"HTTP://127.0.0.1:8080/ws/api.dll", ca, true, "", nullptr},
-      {"ftp://api.ebay.com/", "", true, "", nullptr},
-      {"api.ebay.com/ws/api.dll", "", true, "", nullptr},
-      {"https://api.ebay.com/ws/api.dll", ca, false, "", "are ignored"},
-      {"https://127.0.0.2.example.com/", ca, false, "", "are ignored"},
-      {"https://127.0.0.1:8443/ws/api.dll", ca, false, ca, nullptr},
-      {"https://localhost:8443/ws/api.dll", ca, false, ca, nullptr},
-      {"https://[::1]:8443/ws/api.dll", ca, false, ca, nullptr},
-      {"https://127.0.0.1:8443/ws/api.dll", dir.filePath("missing.pem").toStdString(), false,
-       dir.filePath("missing.pem").toStdString(), "cannot read"},
-      {"https://127.0.0.1:8443/ws/api.dll", shared, false, shared, "can be changed by other users"},
+      {"https://api.ebay.com/ws/api.dll", "", nullptr, "", nullptr},
+      {"http://api.ebay.com/ws/api.dll", "", "TROVADEX_API_ENDPOINT", "", nullptr},
+      {"HTTP://127.0.0.1:8080/ws/api.dll", ca, "TROVADEX_API_ENDPOINT", "", nullptr},
+      {"ftp://api.ebay.com/", "", "TROVADEX_API_ENDPOINT", "", nullptr},
+      {"api.ebay.com/ws/api.dll", "", "TROVADEX_API_ENDPOINT", "", nullptr},
+      {"https://api.ebay.com/ws/api.dll", ca, nullptr, "", "are ignored"},
+      {"https://api.ebay.com/ws/api.dll", shared, nullptr, "", "are ignored"},
+      {"https://127.0.0.2.example.com/", ca, nullptr, "", "are ignored"},
+      {"https://127.0.0.1:8443/ws/api.dll", ca, nullptr, ca, nullptr},
+      {"https://localhost:8443/ws/api.dll", ca, nullptr, ca, nullptr},
+      {"https://[::1]:8443/ws/api.dll", ca, nullptr, ca, nullptr},
+      {"https://127.0.0.1:8443/ws/api.dll", missing, nullptr, missing, "cannot read"},
+      {"https://127.0.0.1:8443/ws/api.dll", shared, "shared.pem can be changed by other users", "", nullptr},
+      {"https://127.0.0.1:8443/ws/api.dll", inOpenFolder, "/open can be changed by other users", "", nullptr},
   };
   for (const Case& c : cases) {
+    SCOPED_TRACE(c.endpoint + " " + c.caFile);
     FakeEnvironment env;
     // The Trading API's endpoint is checked only when that API is chosen.
     env.values = {
         {"TROVADEX_API", "trading"}, {"TROVADEX_API_ENDPOINT", c.endpoint}, {"TROVADEX_CA_FILE", c.caFile}};
     const Settings s = loadSettings(env.lookup(), "/nonexistent.conf", "/");
-    EXPECT_EQ(!s.refusal.empty(), c.refused) << c.endpoint;
-    if (c.refused) {
-      EXPECT_NE(s.refusal.find("TROVADEX_API_ENDPOINT"), std::string::npos);
+    if (c.refusedNaming) {
+      EXPECT_NE(s.refusal.find(c.refusedNaming), std::string::npos) << s.refusal;
+      EXPECT_EQ(s.refusal.rfind("Trovadex cannot start: ", 0), 0u) << s.refusal;
       continue;
     }
-    EXPECT_EQ(s.caFile, c.keptCa) << c.endpoint;
-    ASSERT_EQ(s.warnings.size(), c.warned ? 1u : 0u) << c.endpoint << " " << c.caFile;
+    EXPECT_TRUE(s.refusal.empty()) << s.refusal;
+    EXPECT_EQ(s.caFile, c.keptCa);
+    EXPECT_EQ(s.caCertificates, c.keptCa == ca ? pem : "");
+    ASSERT_EQ(s.warnings.size(), c.warned ? 1u : 0u);
     if (c.warned) {
       EXPECT_NE(s.warnings[0].find(c.warned), std::string::npos) << s.warnings[0];
     }
   }
+  ::chmod(dir.filePath("open").toLocal8Bit().constData(), S_IRWXU);
 }
 
 TEST(Settings, TheApiAndTheBrowseApisEndpoints) {

@@ -1,5 +1,6 @@
 // Whole searches through the search worker against the sandbox over TLS, as a user runs them.
 #include <QCheckBox>
+#include <QFile>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -349,4 +350,15 @@ TEST(SearchWorker, ACloseWhileIdleEndsPromptly) {
   form->close();
   form->waitForThreads();
   EXPECT_LT(std::chrono::steady_clock::now() - started, 1s); // the workers' 100 ms poll, not a time-out
+}
+
+// The sandbox's certificates are read with the settings, where they were checked: what becomes of the file
+// afterwards changes nothing, and no call reads it again.
+TEST(SearchWorker, TheExtraCertificatesAreReadOnceAtStart) {
+  SandboxForTests sandbox;
+  auto form = startedWindow(sandbox.options());
+  ASSERT_TRUE(QFile::remove(sandbox.folder.filePath("ca.pem")));
+  search(*form, "camera");
+  ASSERT_TRUE(waitUntil([&] { return searchOver(*form); }));
+  EXPECT_EQ(column(control<QTableWidget>(*form, "auctionList"), 0).size(), 50);
 }

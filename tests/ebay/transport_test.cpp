@@ -102,7 +102,7 @@ TEST(Transport, ASlowButSteadyAnswerIsNotCut) {
 TEST(Transport, ACertificateWeDoNotTrustFails) {
   LoopbackSandbox loopback;
   TradingAccount account = loopback.trading();
-  account.caFile.clear(); // the system's roots alone do not know the sandbox's CA
+  account.caCertificates.clear(); // the system's roots alone do not know the sandbox's CA
   const TransportResult result = postTradingCall(account, "GeteBayOfficialTime", "<x/>", LoopbackSandbox::quick());
   EXPECT_FALSE(result.ok);
   EXPECT_TRUE(loopback.sandbox->requests().empty());

@@ -27,7 +27,7 @@ struct Browse {
     request.url = loopback.sandbox->oauthEndpoint();
     request.headerLines = std::move(headerLines);
     request.body = std::move(body);
-    request.caFile = loopback.caFile;
+    request.caCertificates = loopback.caCertificates;
     return httpsCall(request, LoopbackSandbox::quick());
   }
   std::string goodToken() {
@@ -40,7 +40,7 @@ struct Browse {
     request.method = "GET";
     request.url = loopback.sandbox->browseEndpoint() + "?" + query;
     request.headerLines = std::move(headerLines);
-    request.caFile = loopback.caFile;
+    request.caCertificates = loopback.caCertificates;
     return httpsCall(request, LoopbackSandbox::quick());
   }
   QJsonObject items(const std::string& query, const std::string& marketplace = "EBAY_US") {

@@ -199,7 +199,7 @@ TEST(Sandbox, TakesAStandardClientsCallAsEbayDid) {
     request.url = loopback.sandbox->endpoint();
     request.headerLines = std::move(headerLines);
     request.body = officialTimeRequest(loopback.account.authToken);
-    request.caFile = loopback.caFile;
+    request.caCertificates = loopback.caCertificates;
     const TransportResult result = httpsCall(request, LoopbackSandbox::quick());
     EXPECT_TRUE(result.ok) << result.error;
     return result.body;

@@ -1,8 +1,11 @@
 #include "search/seenitems.h"
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 namespace {
 using Items = std::vector<std::string>;
@@ -59,7 +62,7 @@ TEST(SeenItems, KeptInAFileAndAnythingElseIsNothingRemembered) {
   SeenItems seen;
   for (int i = 0; i < 25; ++i)
     seen.completeRun({"w\"ords & " + std::to_string(i), i % 3, i % 3, i % 2 == 0}, numbered(i, i + 3));
-  ASSERT_TRUE(saveSeenItems(seen, path));
+  ASSERT_EQ(saveSeenItems(seen, path), "");
   SeenItems read = loadSeenItems(path);
   EXPECT_EQ(read.searches(), 20u);
   EXPECT_EQ(read.toJson(), seen.toJson());
@@ -79,6 +82,76 @@ TEST(SeenItems, KeptInAFileAndAnythingElseIsNothingRemembered) {
     EXPECT_EQ(loadSeenItems(path).searches(), 0u) << damaged;
   }
   // A folder not there yet is made; one that cannot be (a file stands in its place) means no file, no crash.
-  EXPECT_TRUE(saveSeenItems(seen, folder.filePath("new/folder/seen-items.json")));
-  EXPECT_FALSE(saveSeenItems(seen, folder.filePath("seen-items.json/seen-items.json")));
+  EXPECT_EQ(saveSeenItems(seen, folder.filePath("new/folder/seen-items.json")), "");
+  EXPECT_NE(saveSeenItems(seen, folder.filePath("seen-items.json/seen-items.json")), "");
+}
+
+// The search words are personal: the file and any folder made for it are the user's alone, whatever the umask,
+// and a link standing at the file's path is replaced, its target left alone.
+TEST(SeenItems, TheFileIsPrivateAndALinkAtItsPathIsReplacedNotFollowed) {
+  QTemporaryDir folder;
+  SeenItems seen;
+  seen.completeRun({"words", 0, 2, false}, numbered(0, 3));
+  const mode_t umask = ::umask(022);
+  const QString path = folder.filePath("Halvern/deeper/seen-items.json");
+  const QString why = saveSeenItems(seen, path);
+  ::umask(umask);
+  ASSERT_EQ(why, "");
+  const auto mode = [](const QString& name) {
+    struct stat info {};
+    ::lstat(QFile::encodeName(name).constData(), &info);
+    return info.st_mode & 07777;
+  };
+  EXPECT_EQ(mode(path), 0600u);
+  EXPECT_EQ(mode(folder.filePath("Halvern/deeper")), 0700u);
+  EXPECT_EQ(mode(folder.filePath("Halvern")), 0700u);
+  EXPECT_EQ(QDir(folder.filePath("Halvern/deeper")).entryList(QDir::Files), QStringList{"seen-items.json"});
+
+  const QString target = folder.filePath("someone-elses.txt");
+  {
+    QFile file(target);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("keep me");
+  }
+  const QString linked = folder.filePath("Halvern/linked.json");
+  ASSERT_TRUE(QFile::link(target, linked));
+  ASSERT_EQ(saveSeenItems(seen, linked), "");
+  EXPECT_FALSE(QFileInfo(linked).isSymLink());
+  EXPECT_EQ(loadSeenItems(linked).toJson(), seen.toJson());
+  QFile file(target);
+  ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+  EXPECT_EQ(file.readAll(), "keep me");
+}
+
+// No file larger than the most twenty searches of five hundred items can need is read: it is not ours. The
+// longest item numbers kept and the longest words still fit.
+TEST(SeenItems, AFileLargerThanAnyMemoryIsNotRead) {
+  QTemporaryDir folder;
+  const QString path = folder.filePath("seen-items.json");
+  SeenItems largest;
+  for (int search = 0; search < 20; ++search) {
+    Items items;
+    for (int i = 0; i < 500; ++i) {
+      std::string item = std::to_string(search * 1000 + i);
+      items.push_back(item + std::string(SeenItems::maxItemBytes - item.size(), '\x01'));
+    }
+    largest.completeRun({std::string(350, '\x01') + std::to_string(search), 0, 2, false}, items);
+  }
+  ASSERT_EQ(saveSeenItems(largest, path), "");
+  EXPECT_EQ(loadSeenItems(path).searches(), 20u);
+
+  // An item number longer than any of eBay's is not kept, so the file cannot grow past the bound.
+  SeenItems seen;
+  seen.completeRun({"words", 0, 2, false}, {"1", std::string(SeenItems::maxItemBytes + 1, '9')});
+  EXPECT_EQ(seen.completeRun({"words", 0, 2, false}, {"1", std::string(SeenItems::maxItemBytes + 1, '9')}),
+            Items{std::string(SeenItems::maxItemBytes + 1, '9')});
+
+  const QByteArray memory = seen.toJson();
+  for (const qint64 size : {SeenItems::maxFileBytes, SeenItems::maxFileBytes + 1}) {
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(memory + QByteArray(size - memory.size(), ' '));
+    file.close();
+    EXPECT_EQ(loadSeenItems(path).searches(), size > SeenItems::maxFileBytes ? 0u : 1u) << size;
+  }
 }

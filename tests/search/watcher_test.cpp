@@ -1,6 +1,7 @@
 // The watcher: the rows that are new since the search before are bold, the tray tells of them while the window
 // is hidden, and what was seen is remembered across a restart.
 #include <QCheckBox>
+#include <QDir>
 #include <QFile>
 #include <QLineEdit>
 #include <QRadioButton>
@@ -138,4 +139,20 @@ TEST(Watcher, WhatWasSeenIsRememberedAcrossARestartAndADamagedMemoryIsNoFailure)
   QFile written(sandbox.seenItemsFile());
   ASSERT_TRUE(written.open(QIODevice::ReadOnly));
   EXPECT_TRUE(written.readAll().contains("\"words\":\"e\""));
+}
+
+// A memory that cannot be kept (here a folder stands at its path, as a full disk or a removed folder would
+// refuse it) is told to the user once, not at every search, and the searches go on.
+TEST(Watcher, AMemoryThatCannotBeKeptIsToldOnce) {
+  SandboxForTests sandbox{Road::InProcess};
+  sandbox->setClock(start);
+  ASSERT_TRUE(QDir().mkpath(sandbox.seenItemsFile() + "/in-the-way"));
+  Captured captured;
+  auto form = window(sandbox, true);
+  EXPECT_EQ(run(*form).first.size(), 50);
+  EXPECT_EQ(run(*form).first.size(), 50);
+  ASSERT_EQ(captured.errors.size(), 1u);
+  EXPECT_NE(captured.errors[0].find("cannot keep the items it has seen"), std::string::npos) << captured.errors[0];
+  EXPECT_NE(captured.errors[0].find(sandbox.seenItemsFile().toStdString()), std::string::npos)
+      << captured.errors[0];
 }

@@ -1,5 +1,6 @@
 #pragma once
 // A sandbox on loopback and the account that reaches it, for tests that need no window.
+#include <QFile>
 #include <QTemporaryDir>
 #include <memory>
 
@@ -19,16 +20,25 @@ struct LoopbackSandbox {
   SandboxAccount account = testAccount();
   std::string caFile = folder.filePath("ca.pem").toStdString();
   std::unique_ptr<Sandbox> sandbox;
+  std::string caCertificates = readCaFile();
 
   explicit LoopbackSandbox(std::size_t catalogueSize = 3000)
       : sandbox(std::make_unique<Sandbox>(account, caFile, 0, catalogueSize)) {}
 
+  std::string readCaFile() const {
+    QFile file(QString::fromStdString(caFile));
+    return file.open(QIODevice::ReadOnly) ? file.readAll().toStdString() : std::string();
+  }
   BrowseAccount browse(const std::string& marketplace = "EBAY_US") const {
-    return {
-        sandbox->oauthEndpoint(), sandbox->browseEndpoint(), marketplace, account.appId, account.certId, caFile};
+    return {sandbox->oauthEndpoint(),
+            sandbox->browseEndpoint(),
+            marketplace,
+            account.appId,
+            account.certId,
+            caCertificates};
   }
   TradingAccount trading() const {
-    return {sandbox->endpoint(), account.devId, account.appId, account.certId, "0", caFile};
+    return {sandbox->endpoint(), account.devId, account.appId, account.certId, "0", caCertificates};
   }
   TransportResult call(const std::string& callName, const std::string& body,
                        TransportOptions options = quick()) const {
