@@ -13,12 +13,7 @@ const std::string keysRefused = "eBay did not accept the application keys, click
 const std::string callLimit = "eBay's call limit is reached, please try again later";
 
 // Cut short by the close: no connection failed, and the closing text stays.
-void log(const BrowseOutcome& outcome) {
-  if (outcome.failure == BrowseFailure::Cancelled)
-    qCInfo(ebayLog).noquote() << QString::fromStdString(outcome.logLine);
-  else
-    qCWarning(ebayLog).noquote() << QString::fromStdString(outcome.logLine);
-}
+void log(const BrowseOutcome& outcome) { logCall(outcome.logLine, outcome.failure == BrowseFailure::Cancelled); }
 } // namespace
 
 std::optional<double> TForm1::browseTime() {

@@ -11,6 +11,7 @@
 #include "app/errortext.h"
 #include "app/globals.h"
 #include "app/main.h"
+#include "app/plaintext.h"
 #include "ebay/searchresults.h"
 #include "results/stringgrid.h"
 #include "search/slots.h"
@@ -23,7 +24,7 @@ const QColor titleGrey(225, 225, 225);
 
 // A row that is new since the search before is drawn bold and says so when pointed at.
 void setCell(QTableWidget& grid, int row, int column, const std::string& text, bool isNew) {
-  auto* item = new QTableWidgetItem(QString::fromStdString(text));
+  auto* item = new QTableWidgetItem(printableLine(QString::fromStdString(text)));
   QFont font = grid.font();
   font.setBold(isNew);
   item->setFont(font);
@@ -34,7 +35,7 @@ void setCell(QTableWidget& grid, int row, int column, const std::string& text, b
       grid.columnWidth(column) - 2 * grid.style()->pixelMetric(QStyle::PM_FocusFrameHMargin) - 2)
     tip << whole;
   if (isNew) tip << newRowTip;
-  item->setToolTip(tip.join('\n'));
+  item->setToolTip(tooltipLines(tip));
   grid.setItem(row, column, item);
 }
 
