@@ -216,6 +216,7 @@ TransportResult httpsCall(const HttpsRequest& request, const TransportOptions& o
   curl_easy_setopt(h, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(options.connectTimeout.count()));
   curl_easy_setopt(h, CURLOPT_LOW_SPEED_LIMIT, options.lowSpeedBytesPerSecond);
   curl_easy_setopt(h, CURLOPT_LOW_SPEED_TIME, static_cast<long>(options.lowSpeedTime.count()));
+  curl_easy_setopt(h, CURLOPT_TIMEOUT_MS, static_cast<long>(options.callTimeout.count()));
 #if LIBCURL_VERSION_NUM >= 0x075700
   // A name lookup still running when the call is cut short is left behind, not waited for, so the close
   // stays prompt.

@@ -21,6 +21,9 @@ struct TransportOptions {
   // alive for ever with a byte now and then.
   long lowSpeedBytesPerSecond = 16;
   std::chrono::seconds lowSpeedTime{60};
+  // However steadily it comes, no answer takes longer than this: just above the low-speed limit, an answer of
+  // the largest size would otherwise keep a call alive for days.
+  std::chrono::milliseconds callTimeout{std::chrono::minutes(3)};
   // A full page of 61 items is about 100 KB; an answer past this ends the call.
   std::size_t maxAnswerBytes = 8 << 20;
   // Once set, a call in flight ends within a few tens of milliseconds.
