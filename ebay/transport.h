@@ -53,9 +53,9 @@ struct HttpsRequest {
 // One request over HTTPS only, no retry, no redirect; anything but a 2xx answer is a failure.
 TransportResult httpsCall(const HttpsRequest& request, const TransportOptions& options = {});
 
-// The system's trusted roots are read from its certificate bundle once, by the first call or by this, and serve
-// every call after. Gives how many there are: zero when curl names no bundle, and then curl reads its own for
-// each call.
+// The system's trusted roots are read from its certificate bundle by the first call or by this, and serve every
+// call after until the bundle changes (ebay/systemroots.h). Gives how many there are: zero when curl names no
+// bundle, and then curl reads its own for each call.
 std::size_t readSystemRoots();
 
 // How the program's eBay calls are made: httpsCall, unless a test answers them itself.
