@@ -44,7 +44,7 @@ void TForm1::itemsFound(std::size_t items) {
   tray->tellFound(static_cast<int>(items), static_cast<int>(waitingNew.size()));
   if (fresh > 0)
     tray->tellNew(QString("%1 new %2 for \"%3\"").arg(fresh).arg(fresh == 1 ? "item" : "items").arg(Edit2->text()),
-                  titles.join('\n'));
+                  titles);
 }
 
 void TForm1::markNewItems(const SearchChoices& choices, std::vector<Tferg>& rows) {

@@ -25,6 +25,7 @@
 #include "app/globals.h"
 #include "app/guicall.h"
 #include "app/pictures.h"
+#include "app/plaintext.h"
 #include "app/privatefile.h"
 #include "app/programfiles.h"
 #include "app/tray.h"
@@ -409,7 +410,7 @@ std::string TForm1::statusText() const { return lblStatus->text().toStdString();
 Q_LOGGING_CATEGORY(statusLog, "trovadex.status", QtInfoMsg)
 
 void TForm1::setStatusText(const std::string& text) {
-  lblStatus->setText(QString::fromStdString(text));
+  lblStatus->setText(printableLine(QString::fromStdString(text)));
   qCDebug(statusLog).noquote() << lblStatus->text();
   Q_EMIT statusChanged(lblStatus->text());
 }

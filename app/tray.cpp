@@ -1,5 +1,7 @@
 #include "app/tray.h"
 
+#include "app/plaintext.h"
+
 #include <QApplication>
 #include <QEvent>
 #include <QWidget>
@@ -54,10 +56,12 @@ void TrayKeeper::tellFound(int items, int waitingNew) {
   trayIcon->setToolTip(tip);
 }
 
-void TrayKeeper::tellNew(const QString& title, const QString& text) {
-  notice = title + "\n" + text;
+void TrayKeeper::tellNew(const QString& title, const QStringList& lines) {
+  // Notification daemons read the body as markup, and the lines are sellers' titles.
+  const QString body = markupLines(lines);
+  notice = title + "\n" + body;
   if (iconShown()) {
-    trayIcon->showMessage(title, text, icon);
+    trayIcon->showMessage(title, body, icon);
   } else if (minimisedForTray) {
     alerted = true;
     QApplication::alert(&window);

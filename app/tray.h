@@ -1,5 +1,6 @@
 #pragma once
 #include <QObject>
+#include <QStringList>
 #include <QSystemTrayIcon>
 #include <memory>
 
@@ -22,9 +23,10 @@ public:
   // The tip tells what a search found while the window stays hidden, and how many new items wait.
   void tellFound(int items, int waitingNew = 0);
   // New items found while hidden: a desktop notification from the icon; with no tray, the minimised window's
-  // taskbar entry asks for attention instead.
-  void tellNew(const QString& title, const QString& text);
-  // The last notification's title and text, one line each, for tests; and whether the taskbar was asked instead.
+  // taskbar entry asks for attention instead. The lines are untrusted text, one item each, and shown as text.
+  void tellNew(const QString& title, const QStringList& lines);
+  // The last notification's title and body as the daemon got them, for tests; and whether the taskbar was asked
+  // instead.
   QString lastNotice() const { return notice; }
   bool askedForAttention() const { return alerted; }
 

@@ -1,10 +1,12 @@
 // How long cutting a GetSearchResults answer and building the grid's rows takes, for an answer of the
-// usual 61 items and one of 10,000, next to the floor: one std::string_view::find pass over the same text.
+// usual 61 items and one of 10,000, next to the floor: one std::string_view::find pass over the same text; and
+// reading a Browse answer of 61 items and of the most tiny items 8 MiB can hold.
 #include <benchmark/benchmark.h>
 
 #include <map>
 #include <string_view>
 
+#include "ebay/browseresults.h"
 #include "ebay/datetime.h"
 #include "ebay/searchresults.h"
 #include "sandbox/catalogue.h"
@@ -92,8 +94,24 @@ void FindPassFloor(benchmark::State& state) {
   state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * text.size()));
 }
 
+// A Browse answer of the given number of the smallest items there are, {"itemId":"1"}: 559,000 of them fill
+// the 8 MiB the transport lets through. Only what a search asked for is read, whatever the length.
+void ReadBrowseFlood(benchmark::State& state) {
+  std::string text = R"({"itemSummaries":[)";
+  for (std::int64_t i = 0; i < state.range(0); ++i) text += i ? R"(,{"itemId":"1"})" : R"({"itemId":"1"})";
+  text += "]}";
+  std::vector<TSearchResults> records;
+  for (auto _ : state) {
+    records.clear();
+    benchmark::DoNotOptimize(readBrowseAnswer(text, records));
+  }
+  state.counters["records"] = static_cast<double>(records.size());
+  state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * text.size()));
+}
+
 } // namespace
 
 BENCHMARK(CutAndBuildRows)->Arg(61)->Arg(10000);
 BENCHMARK(FindPassFloor)->Arg(61)->Arg(10000);
+BENCHMARK(ReadBrowseFlood)->Arg(61)->Arg(559000)->Unit(benchmark::kMillisecond);
 BENCHMARK_MAIN();

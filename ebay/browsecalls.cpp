@@ -11,12 +11,7 @@
 
 namespace {
 // Cut short by the close: no connection failed, and the closing text stays.
-void log(const BrowseOutcome& outcome) {
-  if (outcome.failure == BrowseFailure::Cancelled)
-    qCInfo(ebayLog).noquote() << QString::fromStdString(outcome.logLine);
-  else
-    qCWarning(ebayLog).noquote() << QString::fromStdString(outcome.logLine);
-}
+void log(const BrowseOutcome& outcome) { logCall(outcome.logLine, outcome.failure == BrowseFailure::Cancelled); }
 
 // A failed token call leaves no token, and so no clock: the status line asks for both again.
 bool stopsTheClock(const BrowseOutcome& outcome) {
@@ -55,8 +50,7 @@ bool TForm1::browseSearch(const SearchChoices& choices, double now, std::vector<
     if (outcome.ebayTime) runOnGui([&] { setEbayTime(*outcome.ebayTime - config.timeShiftHours / 24.0); });
     if (readBrowseAnswer(outcome.body, records)) {
       if (!outcome.warnings.empty())
-        qCWarning(ebayLog).noquote() << "Browse search: eBay answered a changed search:"
-                                     << QString::fromStdString(describeForLog(outcome.warnings));
+        logCall("Browse search: eBay answered a changed search: " + describeForLog(outcome.warnings));
       widened = widenedSearchText(outcome.warnings);
       return true;
     }

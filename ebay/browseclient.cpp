@@ -131,7 +131,7 @@ std::optional<double> BrowseClient::answered(const TransportResult& result, bool
     const auto now = ebayTimeNow();
     if (result.status != 0 && now) warning = tally.count(tokenCall, *now);
   }
-  if (!warning.empty()) qCWarning(ebayLog).noquote() << QString::fromStdString(warning);
+  if (!warning.empty()) logCall(warning);
   return date;
 }
 

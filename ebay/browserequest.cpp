@@ -5,6 +5,7 @@
 #include <QJsonObject>
 #include <algorithm>
 
+#include "ebay/browseresults.h"
 #include "ebay/datetime.h"
 #include "results/urlencode.h"
 
@@ -81,7 +82,8 @@ std::string browseSearchUrl(const std::string& endpoint, const SearchChoices& ch
   if (!locatedIn.empty()) filter += ",itemLocationCountry:" + locatedIn;
   if (choices.searchInDescription) filter += ",searchInDescription:true";
   return endpoint + (endpoint.find('?') == std::string::npos ? "?" : "&") +
-         "q=" + urlencode(choices.words, false) + "&limit=61&filter=" + urlencode(filter, false) + "&sort=" + sort;
+         "q=" + urlencode(choices.words, false) + "&limit=" + std::to_string(maxBrowseItems) +
+         "&filter=" + urlencode(filter, false) + "&sort=" + sort;
 }
 
 std::vector<std::string> searchHeaderLines(const std::string& accessToken, const std::string& marketplace) {

@@ -5,6 +5,8 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 
+#include "ebay/jsonskim.h"
+
 namespace {
 
 std::string text(const QJsonObject& object, const char* key) {
@@ -26,15 +28,14 @@ bool offers(const QJsonObject& item, const char* option) {
 } // namespace
 
 bool readBrowseAnswer(std::string_view json, std::vector<TSearchResults>& out) {
-  const QJsonDocument document =
-      QJsonDocument::fromJson(QByteArray(json.data(), static_cast<qsizetype>(json.size())));
-  if (!document.isObject()) return false;
-  const QJsonArray items = document.object().value("itemSummaries").toArray();
-  out.reserve(out.size() + static_cast<std::size_t>(items.size()));
-  for (const QJsonValue& value : items) {
-    const QJsonObject item = value.toObject();
+  const std::size_t before = out.size();
+  // Only the items the search asked for are read; the rest of the answer is checked, never kept.
+  const bool isObject = skimObjectArray(json, "itemSummaries", [&](std::string_view element) {
+    if (element.front() != '{') return true;
+    const QJsonObject item =
+        QJsonDocument::fromJson(QByteArray(element.data(), static_cast<qsizetype>(element.size()))).object();
     const std::string itemId = text(item, "itemId");
-    if (itemId.empty()) continue;
+    if (itemId.empty()) return true;
     TSearchResults r;
     // "v1|<the number the site shows>|<variation>"; an id of another form is the best number there is.
     r.itemId = text(item, "legacyItemId");
@@ -64,6 +65,8 @@ bool readBrowseAnswer(std::string_view json, std::vector<TSearchResults>& out) {
       readAmount(item, "price", r.currentPrice, r.currentCurrency);
     }
     out.push_back(std::move(r));
-  }
-  return true;
+    return out.size() - before < maxBrowseItems;
+  });
+  if (!isObject) out.resize(before);
+  return isObject;
 }

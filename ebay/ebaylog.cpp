@@ -1,3 +1,13 @@
 #include "ebay/ebaylog.h"
 
+#include "app/plaintext.h"
+
 Q_LOGGING_CATEGORY(ebayLog, "trovadex.ebay", QtWarningMsg)
+
+void logCall(const std::string& line, bool cutShort) {
+  const QString printable = printableLine(QString::fromStdString(line));
+  if (cutShort)
+    qCInfo(ebayLog).noquote() << printable;
+  else
+    qCWarning(ebayLog).noquote() << printable;
+}

@@ -1,5 +1,7 @@
 #include "ebay/transport.h"
 
+#include "ebay/systemroots.h"
+
 #include <curl/curl.h>
 #include <openssl/err.h>
 #include <openssl/pem.h>
@@ -31,7 +33,7 @@ struct CallState {
   Clock::time_point lastActivity = Clock::now();
   curl_off_t lastCount = 0;
   const std::string* caCertificates = nullptr; // the extra CAs' PEM text; null when there are none
-  const std::vector<X509*>* roots = nullptr;   // the system's, read once; null: curl reads them itself
+  std::shared_ptr<const TrustedRoots> roots;   // the system's; null: curl reads them itself
   std::string date;
 };
 
@@ -84,44 +86,6 @@ int onProgress(void* user, curl_off_t, curl_off_t dlnow, curl_off_t, curl_off_t 
   return 0;
 }
 
-// The system's trusted roots, read once from the bundle curl would read for every call: OpenSSL takes tens of
-// milliseconds of processor time to read some 140 certificates, which each call paid again. None when curl
-// names no bundle or it cannot be read whole.
-class SystemRoots {
-public:
-  SystemRoots() {
-    char* bundle = nullptr;
-    std::unique_ptr<CURL, EasyDeleter> easy(curl_easy_init());
-    if (!easy || curl_easy_getinfo(easy.get(), CURLINFO_CAINFO, &bundle) != CURLE_OK || !bundle) return;
-    std::unique_ptr<BIO, decltype(&BIO_free)> file(BIO_new_file(bundle, "r"), BIO_free);
-    if (!file) return;
-    while (X509* certificate = PEM_read_bio_X509(file.get(), nullptr, nullptr, nullptr))
-      certificates.push_back(certificate);
-    // The end of the bundle reads as "no start line"; anything else stopped the reading half-way, and a part of
-    // the roots must not stand for all of them.
-    const unsigned long last = ERR_peek_last_error();
-    if (ERR_GET_LIB(last) != ERR_LIB_PEM || ERR_GET_REASON(last) != PEM_R_NO_START_LINE) release();
-    ERR_clear_error();
-  }
-  ~SystemRoots() { release(); }
-  SystemRoots(const SystemRoots&) = delete;
-  SystemRoots& operator=(const SystemRoots&) = delete;
-
-  std::vector<X509*> certificates;
-
-private:
-  void release() {
-    for (X509* certificate : certificates) X509_free(certificate);
-    certificates.clear();
-  }
-};
-
-// Null when there are none: curl then reads its own bundle for each call, as it would.
-const std::vector<X509*>* systemRoots() {
-  static const SystemRoots roots;
-  return roots.certificates.empty() ? nullptr : &roots.certificates;
-}
-
 // The roots the call trusts: the system's, and the local sandbox's CA when there is one, added to them rather
 // than put in their place.
 CURLcode trustRoots(CURL*, void* sslContext, void* user) noexcept {
@@ -131,8 +95,8 @@ CURLcode trustRoots(CURL*, void* sslContext, void* user) noexcept {
   if (state->roots) {
     store = X509_STORE_new();
     if (!store) return CURLE_OUT_OF_MEMORY;
-    for (X509* root : *state->roots) X509_STORE_add_cert(store, root);
     SSL_CTX_set_cert_store(context, store); // the context owns it now
+    state->roots->addTo(store);
   }
   if (!state->caCertificates) return CURLE_OK;
   std::unique_ptr<BIO, decltype(&BIO_free)> text(
@@ -183,7 +147,7 @@ TransportResult postTradingCall(const TradingAccount& account, const std::string
 }
 
 std::size_t readSystemRoots() {
-  const auto* roots = systemRoots();
+  const auto roots = systemRoots().current();
   return roots ? roots->size() : 0;
 }
 
@@ -225,6 +189,7 @@ TransportResult httpsCall(const HttpsRequest& request, const TransportOptions& o
   curl_easy_setopt(h, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(options.connectTimeout.count()));
   curl_easy_setopt(h, CURLOPT_LOW_SPEED_LIMIT, options.lowSpeedBytesPerSecond);
   curl_easy_setopt(h, CURLOPT_LOW_SPEED_TIME, static_cast<long>(options.lowSpeedTime.count()));
+  curl_easy_setopt(h, CURLOPT_TIMEOUT_MS, static_cast<long>(options.callTimeout.count()));
 #if LIBCURL_VERSION_NUM >= 0x075700
   // A name lookup still running when the call is cut short is left behind, not waited for, so the close
   // stays prompt.
@@ -243,7 +208,7 @@ TransportResult httpsCall(const HttpsRequest& request, const TransportOptions& o
   curl_easy_setopt(h, CURLOPT_XFERINFOFUNCTION, onProgress);
   curl_easy_setopt(h, CURLOPT_XFERINFODATA, &state);
   curl_easy_setopt(h, CURLOPT_NOPROGRESS, 0L);
-  state.roots = systemRoots();
+  state.roots = systemRoots().current();
   if (state.roots) {
     // Verification stays on; only the reading of the bundle is ours.
     curl_easy_setopt(h, CURLOPT_CAINFO, nullptr);

@@ -21,6 +21,9 @@ struct TransportOptions {
   // alive for ever with a byte now and then.
   long lowSpeedBytesPerSecond = 16;
   std::chrono::seconds lowSpeedTime{60};
+  // However steadily it comes, no answer takes longer than this: just above the low-speed limit, an answer of
+  // the largest size would otherwise keep a call alive for days.
+  std::chrono::milliseconds callTimeout{std::chrono::minutes(3)};
   // A full page of 61 items is about 100 KB; an answer past this ends the call.
   std::size_t maxAnswerBytes = 8 << 20;
   // Once set, a call in flight ends within a few tens of milliseconds.
@@ -50,9 +53,9 @@ struct HttpsRequest {
 // One request over HTTPS only, no retry, no redirect; anything but a 2xx answer is a failure.
 TransportResult httpsCall(const HttpsRequest& request, const TransportOptions& options = {});
 
-// The system's trusted roots are read from its certificate bundle once, by the first call or by this, and serve
-// every call after. Gives how many there are: zero when curl names no bundle, and then curl reads its own for
-// each call.
+// The system's trusted roots are read from its certificate bundle by the first call or by this, and serve every
+// call after until the bundle changes (ebay/systemroots.h). Gives how many there are: zero when curl names no
+// bundle, and then curl reads its own for each call.
 std::size_t readSystemRoots();
 
 // How the program's eBay calls are made: httpsCall, unless a test answers them itself.

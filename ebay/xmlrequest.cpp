@@ -18,10 +18,10 @@ std::string TForm1::XMLRequest(const std::string& request, const std::string& ca
   if (result.ok) return std::move(result.body);
   // Cut short by the close: no connection failed, and the closing text stays.
   if (result.failure == CallFailure::Cancelled) {
-    qCInfo(ebayLog).noquote() << QString::fromStdString(failureLine(callName, result));
+    logCall(failureLine(callName, result), true);
     throw ETransportFailure(result.error);
   }
-  qCWarning(ebayLog).noquote() << QString::fromStdString(failureLine(callName, result));
+  logCall(failureLine(callName, result));
   // A failure belongs to the work that made the call, whatever else is in progress. It is raised to the
   // caller only once it has been reported; otherwise the caller gets an empty answer.
   if (callName == officialTimeCall && timeSyncRequested) {

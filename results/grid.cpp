@@ -11,6 +11,7 @@
 #include "app/errortext.h"
 #include "app/globals.h"
 #include "app/main.h"
+#include "app/plaintext.h"
 #include "ebay/searchresults.h"
 #include "results/stringgrid.h"
 #include "search/slots.h"
@@ -25,7 +26,7 @@ const QColor titleGrey(225, 225, 225);
 // text comes from (note) when that is not what the column says.
 void setCell(QTableWidget& grid, int row, int column, const std::string& text, bool isNew,
              const std::string& note = {}) {
-  auto* item = new QTableWidgetItem(QString::fromStdString(text));
+  auto* item = new QTableWidgetItem(printableLine(QString::fromStdString(text)));
   QFont font = grid.font();
   font.setBold(isNew);
   item->setFont(font);
@@ -37,7 +38,7 @@ void setCell(QTableWidget& grid, int row, int column, const std::string& text, b
     tip << whole;
   if (!note.empty()) tip << QString::fromStdString(note);
   if (isNew) tip << newRowTip;
-  item->setToolTip(tip.join('\n'));
+  item->setToolTip(tooltipLines(tip));
   grid.setItem(row, column, item);
 }
 

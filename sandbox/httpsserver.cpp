@@ -131,6 +131,13 @@ private:
   const std::atomic<bool>& stopping;
 };
 
+// A header line holds no control character but a tab: a bare line feed in it would forge a line of the log, an
+// escape sequence would drive the terminal that shows the log.
+bool printable(const std::string& line) {
+  return std::none_of(line.begin(), line.end(),
+                      [](unsigned char c) { return (c < 0x20 && c != '\t') || c == 0x7f; });
+}
+
 // A request, or the status that refuses it (0: none, the connection just ends).
 struct ReadOutcome {
   std::optional<HttpRequest> request;
@@ -154,6 +161,8 @@ ReadOutcome readRequest(Channel& channel) {
     if (!more) return {};
     data += *more;
   }
+  // One limit at every size: the request line and the header lines with their blank line, however the bytes came.
+  if (headerEnd + 4 > HttpsServer::maxHeaderBytes) return {std::nullopt, 400};
   HttpRequest request;
   if (headerEnd == 0) return {std::nullopt, 400}; // no request line
   std::size_t lineStart = 0;
@@ -162,6 +171,7 @@ ReadOutcome readRequest(Channel& channel) {
     const auto lineEnd = data.find("\r\n", lineStart);
     const std::string line = data.substr(lineStart, lineEnd - lineStart);
     lineStart = lineEnd + 2;
+    if (!printable(line)) return {std::nullopt, 400};
     if (first) {
       const auto a = line.find(' '), b = line.rfind(' ');
       if (a == std::string::npos || b == a) return {std::nullopt, 400};

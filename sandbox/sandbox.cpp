@@ -157,6 +157,7 @@ void Sandbox::onRequest(std::function<void(const std::string&)> o) {
 void Sandbox::clearRequests() {
   std::lock_guard guard(lock);
   received.clear();
+  receivedBodyBytes = 0;
 }
 
 std::size_t Sandbox::answeredCalls(const std::string& callName) const {
@@ -171,9 +172,18 @@ HttpReply Sandbox::answer(const HttpRequest& request) {
   std::size_t bytes;
   {
     std::lock_guard guard(lock);
-    // The latest requests only: they hold the account, and a long run must not grow for ever.
-    if (received.size() >= keptRequests) received.pop_front();
+    // The latest requests only: they hold the account, and a long run must not grow for ever, nor a thousand
+    // bodies of a megabyte each take a gigabyte.
+    if (received.size() >= keptRequests) {
+      receivedBodyBytes -= received.front().body.size();
+      received.pop_front();
+    }
     received.push_back(request);
+    receivedBodyBytes += request.body.size();
+    for (auto older = received.begin(); receivedBodyBytes > keptBodyBytes; ++older) {
+      receivedBodyBytes -= older->body.size();
+      older->body = std::string();
+    }
     active = fault;
     const std::string callName = callNameOf(request);
     ++answered[callName];

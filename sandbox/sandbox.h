@@ -83,13 +83,15 @@ public:
   SandboxTime now() const;
 
   const Catalogue& catalogue() const { return items; }
-  // The latest requests received, at most a thousand, oldest first.
+  // The latest requests received, at most a thousand, oldest first. Of their bodies only the latest
+  // keptBodyBytes in all are kept; older ones are emptied.
   std::vector<HttpRequest> requests() const;
   // Called for every request as it arrives, with its call name (callNameOf), on a server thread.
   void onRequest(std::function<void(const std::string& callName)> observer);
   void clearRequests();
   // How many calls of that name (callNameOf) it has answered since it started, whatever it answered.
   std::size_t answeredCalls(const std::string& callName) const;
+  static constexpr std::size_t keptBodyBytes = 4 << 20;
 
 private:
   SandboxAccount account;
@@ -105,6 +107,7 @@ private:
   TokenBook tokens;
   static constexpr std::size_t keptRequests = 1000;
   std::deque<HttpRequest> received;
+  std::size_t receivedBodyBytes = 0;
   std::function<void(const std::string&)> observer;
   std::map<std::string, std::size_t> answered;
   std::unique_ptr<HttpsServer> server;

@@ -105,6 +105,19 @@ TEST(Tray, WithATrayTheIconStandsInForTheHiddenWindow) {
   EXPECT_FALSE(form->tray->iconShown());
 }
 
+// Notification daemons read the body as markup, and its lines are sellers' titles: they arrive escaped.
+TEST(Tray, ANotificationsBodyIsEscapedForTheDaemon) {
+  QWidget window;
+  TrayKeeper tray(window, QIcon(), true);
+  tray.hide();
+  tray.tellNew("2 new items for \"lens\"", {"<b>Nikon</b> & <a href=\"https://x.test/\">cheap</a>",
+                                            "<img src=\"file:///etc/passwd\">\nforged"});
+  EXPECT_EQ(tray.lastNotice(),
+            "2 new items for \"lens\"\n"
+            "&lt;b&gt;Nikon&lt;/b&gt; &amp; &lt;a href=&quot;https://x.test/&quot;&gt;cheap&lt;/a&gt;\n"
+            "&lt;img src=&quot;file:///etc/passwd&quot;&gt;\\x0aforged");
+}
+
 // "Pop up when items found": ticked, the hidden window comes back with the items; unticked, it stays hidden and
 // the tray's tip tells what was found.
 TEST(Tray, PopUpWhenItemsFoundDecidesWhetherTheWindowComesBack) {

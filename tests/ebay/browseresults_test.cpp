@@ -1,5 +1,6 @@
 #include "ebay/browseresults.h"
 
+#include <QJsonDocument>
 #include <gtest/gtest.h>
 
 #include "ebay/datetime.h"
@@ -30,14 +31,14 @@ std::vector<TSearchResults> read(const std::string& json) {
 
 TEST(BrowseAnswer, TheRecordedAnswerGivesTheRowsTheRulesKeep) {
   const auto records = read(fixture(recorded));
-  ASSERT_EQ(records.size(), 100u);
+  ASSERT_EQ(records.size(), maxBrowseItems); // the first 61 of the 100
   EXPECT_EQ(records[0].itemId, "334691749565");
   EXPECT_EQ(records[0].listingType, "FixedPriceItem");
   EXPECT_EQ(records[0].currentPrice, "189.99");
   EXPECT_EQ(records[0].currentCurrency, "USD");
   EXPECT_EQ(records[0].startTime, "2023-01-05T17:43:03.000Z");
 
-  // Listed within the window before eBay's time: none within the hour, one within the day, 43 within 300 days.
+  // Listed within the window before eBay's time: none within the hour, one within the day, 27 within 300 days.
   EXPECT_TRUE(buildRows(records, searchContext(1, 0)).rows.empty());
   const auto day = buildRows(records, searchContext(1, 1)).rows;
   ASSERT_EQ(day.size(), 1u);
@@ -45,7 +46,7 @@ TEST(BrowseAnswer, TheRecordedAnswerGivesTheRowsTheRulesKeep) {
   EXPECT_EQ(day[0].buyItNowText, "$309.00");
   EXPECT_EQ(day[0].timeText, "4h 18m 12s");
   const auto whenever = buildRows(records, searchContext(1, 2)).rows;
-  ASSERT_EQ(whenever.size(), 43u);
+  ASSERT_EQ(whenever.size(), 27u);
   EXPECT_EQ(whenever[0].itemId, "334691749565");
   EXPECT_EQ(whenever[0].title, "2020 Apple iPhone SE 2nd Gen (Great Condition) Unlocked Verizon ATT TMobile");
   EXPECT_EQ(whenever[0].currentText, "------");
@@ -58,7 +59,7 @@ TEST(BrowseAnswer, TheRecordedAnswerGivesTheRowsTheRulesKeep) {
   // Titles as eBay wrote them: JSON text, no entities to undo.
   EXPECT_TRUE(std::any_of(whenever.begin(), whenever.end(),
                           [](const Tferg& row) { return row.title.find("AT&T") != std::string::npos; }));
-  // An auction search has no listed-within window: the first 50 of the 100.
+  // An auction search has no listed-within window: the first 50 of the 61.
   const auto auctions = buildRows(records, searchContext(0, 2)).rows;
   ASSERT_EQ(auctions.size(), maxRows);
   EXPECT_EQ(auctions[49].itemId, records[49].itemId);
@@ -142,6 +143,66 @@ TEST(BrowseAnswer, AnAnswerWithoutItemsOrNotJsonAtAll) {
   EXPECT_TRUE(readBrowseAnswer(R"({"itemSummaries": {"itemId": "v1|1|0"}})", records));
   EXPECT_TRUE(readBrowseAnswer(R"({"itemSummaries": [7, "v1|1|0", null, {"itemId": 5}]})", records));
   EXPECT_TRUE(records.empty());
+}
+
+// An answer as long as the transport lets through is read only as far as the search asked; the rest is checked.
+TEST(BrowseAnswer, OnlyTheItemsASearchAsksForAreReadFromAnyLongAnswer) {
+  std::string flood = R"({"total": 559000, "itemSummaries": [)";
+  for (int i = 1; i <= 100000; ++i)
+    flood += (i > 1 ? ",{\"itemId\":\"" : "{\"itemId\":\"") + std::to_string(i) + "\"}";
+  std::vector<TSearchResults> records{TSearchResults{}};
+  ASSERT_TRUE(readBrowseAnswer(flood + "]}", records));
+  ASSERT_EQ(records.size(), 1 + maxBrowseItems);
+  EXPECT_EQ(records[1].itemId, "1");
+  EXPECT_EQ(records.back().itemId, std::to_string(maxBrowseItems));
+  // Broken far past the items read is still broken, and nothing is kept of it.
+  for (const std::string& tail : {std::string("]"), std::string("], \"next\": tru}"), std::string(",{]}"),
+                                  std::string(",") + std::string(2000, '[') + std::string(2000, ']') + "]}"}) {
+    records.resize(1);
+    EXPECT_FALSE(readBrowseAnswer(flood + tail, records)) << tail.substr(0, 20);
+    EXPECT_EQ(records.size(), 1u);
+  }
+}
+
+// Reading only what is needed judges a text as Qt's own JSON reader does.
+TEST(BrowseAnswer, WhatIsAnAnswerIsWhatQtReadsAsAJsonObject) {
+  const char* texts[] = {
+      R"({})",
+      R"( {"a": [1, -2.5e+3, 0, true, false, null, "x\"\\\/\b\f\n\r\t\u00e9"], "b": {"c": {}}} )",
+      R"({"a": 01})",
+      R"({"a": 1.})",
+      R"({"a": -})",
+      R"({"a": .5})",
+      R"({"a": 1e})",
+      R"({"a": +1})",
+      R"({"a": tru})",
+      R"({"a": nul})",
+      R"({"a": "\x"})",
+      R"({"a": "\u12"})",
+      R"({"a": "open)",
+      R"({"a" 1})",
+      R"({,})",
+      R"({"a": 1,})",
+      R"({"a": [1,]})",
+      R"({"a": [1 2]})",
+      R"({1: 2})",
+      R"({} {})",
+      R"({}x)",
+      "[]",
+      R"("text")",
+      "",
+      "   ",
+      R"({"itemSummaries": [{"itemId": "1"}], "itemSummaries": 5})",
+      R"({"item\u0053ummaries": [{"itemId": "v1|7|0"}]})",
+      R"({"itemSummaries": [{"itemId": "1"}, 5, [], {}]})"};
+  for (const char* text : texts) {
+    std::vector<TSearchResults> records;
+    EXPECT_EQ(readBrowseAnswer(text, records), QJsonDocument::fromJson(text).isObject()) << text;
+  }
+  std::vector<TSearchResults> records;
+  ASSERT_TRUE(readBrowseAnswer(R"({"item\u0053ummaries": [{"itemId": "v1|7|0"}]})", records));
+  ASSERT_EQ(records.size(), 1u);
+  EXPECT_EQ(records[0].itemId, "7");
 }
 
 TEST(PriceText, OtherCurrenciesByTheirCodeAndNeverADollarSign) {

@@ -124,7 +124,7 @@ TEST(BrowseWindow, TheRoadOfOneSearch) {
     EXPECT_EQ(grid->item(r, 2)->text(), expected) << listed.itemId;
     // The column keeps its width; a price too long for it is shown whole when pointed at.
     if (expected.size() >= 10) {
-      EXPECT_EQ(grid->item(r, 2)->toolTip(), expected) << listed.itemId;
+      EXPECT_EQ(shownTip(grid->item(r, 2)->toolTip()), expected) << listed.itemId;
     }
     EXPECT_EQ(grid->item(r, 3)->text(), QString::number(listed.bidCount));
     foreign += listed.currency != "USD";

@@ -179,6 +179,20 @@ TEST(Transport, AnAnswerThatOnlyTricklesEndsByTheLowSpeedLimit) {
   EXPECT_LT(Clock::now() - started, 30s); // the whole answer would take two minutes
 }
 
+// Just above the low-speed limit an answer could take days; the call's deadline ends it all the same.
+TEST(Transport, AnAnswerTricklingAboveTheLowSpeedLimitEndsAtTheCallsDeadline) {
+  LoopbackSandbox loopback;
+  loopback.sandbox->setFault(Fault::Slow);
+  loopback.sandbox->setSlowPace(100ms, 2); // 20 bytes a second: the whole answer takes some 14 s
+  TransportOptions options = LoopbackSandbox::quick();
+  options.callTimeout = 3s;
+  const auto started = Clock::now();
+  const TransportResult result = loopback.officialTime(options);
+  EXPECT_FALSE(result.ok);
+  EXPECT_EQ(result.failure, CallFailure::TimedOut) << result.error;
+  EXPECT_LT(Clock::now() - started, 15s);
+}
+
 TEST(Transport, OnlyHttpsIsSpoken) {
   LoopbackSandbox loopback;
   TradingAccount account = loopback.trading();

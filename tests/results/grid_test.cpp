@@ -87,6 +87,36 @@ TEST(Grid, NoneOneAndFiftyItems) {
   }
 }
 
+// A title is the seller's text: markup in it is shown as written, in the cell and in its tooltip, never drawn.
+TEST(Grid, TitlesWithMarkupOrControlCharactersAreShownAsWritten) {
+  SandboxForTests sandbox{Road::InProcess};
+  auto form = startedWindow(sandbox.options());
+  auto* grid = control<QTableWidget>(*form, "auctionList");
+  const std::string longEnough =
+      " - a title far too long for its column, so that it is shown whole when pointed at";
+  const std::pair<std::string, QString> titles[] = {
+      {"<b>Bold</b> Nikon &amp; lens" + longEnough, ""},
+      {"<img src=\"file:///etc/passwd\"> <a href=\"https://x.test/\">cheap</a>" + longEnough, ""},
+      {"<table><tr><td>grid</td></tr></table>   three spaces" + longEnough, ""},
+      {"red \x1b[31mALERT\nsecond line" + longEnough, "red \\x1b[31mALERT\\x0asecond line"},
+  };
+  std::vector<Tferg> rows;
+  for (const auto& [title, shown] : titles) {
+    rows.push_back(row(std::to_string(1001 + rows.size())));
+    rows.back().title = title;
+    rows.back().isNew = true;
+  }
+  searchList->slot(1).results = rows;
+  form->showresults();
+  for (int r = 1; r <= static_cast<int>(rows.size()); ++r) {
+    const auto& [title, written] = titles[r - 1];
+    const QString expected =
+        written.isEmpty() ? QString::fromStdString(title) : written + QString::fromStdString(longEnough);
+    EXPECT_EQ(cell(grid, r, 1), expected);
+    EXPECT_EQ(shownTip(grid->item(r, 1)->toolTip()), expected + "\nNew since the search before");
+  }
+}
+
 TEST(Grid, TheTimeColumnFollowsTheListingType) {
   SandboxForTests sandbox{Road::InProcess};
   auto form = startedWindow(sandbox.options());

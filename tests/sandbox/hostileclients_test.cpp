@@ -88,12 +88,47 @@ TEST(HostileClients, BrokenAndHugeRequestsAreRefused) {
       {"body too large", post("Content-Length: 2000000000\r\n"), "HTTP/1.1 413"},
       {"headers without end", "POST /ws/api.dll HTTP/1.1\r\nX: " + std::string(100000, 'a'), "HTTP/1.1 400"},
       {"no request line", "\r\n\r\n", "HTTP/1.1 400"},
+      // The limit holds however the bytes arrive: here the end comes in the same read as the bytes past it.
+      {"headers past the limit, ended", post("X: " + std::string(70000, 'a') + "\r\n"), "HTTP/1.1 400"},
+      {"a bare line feed forging a log line", post("X-EBAY-API-CALL-NAME: x\nrequest Forged 1\r\n"),
+       "HTTP/1.1 400"},
+      {"an escape sequence for the terminal", post("User-Agent: \x1b]0;owned\x07\r\n"), "HTTP/1.1 400"},
+      {"a control character in the request line", "POST /ws/api.dll\x1b[2J HTTP/1.1\r\n\r\n", "HTTP/1.1 400"},
   };
   for (const Case& c : cases) {
     LoopbackSandbox loopback(10);
     EXPECT_EQ(exchange(loopback.sandbox->port(), c.bytes).substr(0, 12), c.status) << c.name;
     stillServesAndStops(loopback);
   }
+}
+
+// Headers up to the limit, a tab in a value included, are read; one byte more is refused.
+TEST(HostileClients, TheHeaderLimitIsOneLimit) {
+  LoopbackSandbox loopback(10);
+  const std::string line = "GET /buy/browse/v1/item_summary/search HTTP/1.1\r\nX:\t";
+  const std::size_t fill = HttpsServer::maxHeaderBytes - line.size() - 4;
+  EXPECT_NE(exchange(loopback.sandbox->port(), line + std::string(fill, 'a') + "\r\n\r\n").substr(0, 12),
+            "HTTP/1.1 400");
+  EXPECT_EQ(loopback.sandbox->requests().size(), 1u);
+  EXPECT_EQ(exchange(loopback.sandbox->port(), line + std::string(fill + 1, 'a') + "\r\n\r\n").substr(0, 12),
+            "HTTP/1.1 400");
+  EXPECT_EQ(loopback.sandbox->requests().size(), 1u);
+}
+
+// Its log of requests keeps only so many bytes of their bodies, the latest whole: not a gigabyte.
+TEST(HostileClients, BigBodiesDoNotPileUpInTheLog) {
+  LoopbackSandbox loopback(10);
+  const std::size_t body = HttpsServer::maxBodyBytes;
+  for (int i = 0; i < 8; ++i)
+    exchange(loopback.sandbox->port(), post("Content-Length: " + std::to_string(body) + "\r\n",
+                                            std::string(body, static_cast<char>('a' + i))));
+  const auto requests = loopback.sandbox->requests();
+  ASSERT_EQ(requests.size(), 8u);
+  std::size_t kept = 0;
+  for (const auto& request : requests) kept += request.body.size();
+  EXPECT_LE(kept, Sandbox::keptBodyBytes);
+  EXPECT_EQ(requests.back().body, std::string(body, 'h'));
+  stillServesAndStops(loopback);
 }
 
 // A client that sends a byte now and then during the handshake holds no thread past a deadline, and never

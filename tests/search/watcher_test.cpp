@@ -71,7 +71,7 @@ TEST(Watcher, NewRowsAreBoldAndTheTrayTellsOfThemWhileHidden) {
   for (const Tferg& row : rows)
     if (row.isNew && titles.size() < 3) titles << QString::fromStdString(row.title);
   EXPECT_EQ(form->tray->lastNotice(),
-            QString("%1 new items for \"e\"\n").arg(expectedNew.size()) + titles.join('\n'));
+            QString("%1 new items for \"e\"\n").arg(expectedNew.size()) + titles.join('\n').toHtmlEscaped());
   EXPECT_EQ(form->tray->tip(), QString("Trovadex - 50 items found, %1 new").arg(expectedNew.size()));
 
   // The same again: nothing new, nothing told, and the tip still counts what waits.

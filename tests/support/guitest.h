@@ -9,6 +9,7 @@
 #include <QTableWidget>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTextDocument>
 #include <chrono>
 #include <functional>
 #include <map>
@@ -47,6 +48,14 @@ Widget* control(const TForm1& form, const char* name) {
 inline QString status(const TForm1& form) { return control<QLabel>(form, "lblStatus")->text(); }
 
 // The texts of a grid column below the titles.
+// What Qt draws for a tooltip: rich text whenever the tip looks like some, else the tip as written.
+inline QString shownTip(const QString& tip) {
+  if (!Qt::mightBeRichText(tip)) return tip;
+  QTextDocument drawn;
+  drawn.setHtml(tip);
+  return drawn.toPlainText();
+}
+
 inline QStringList column(QTableWidget* grid, int c) {
   QStringList texts;
   for (int r = 1; r < grid->rowCount(); ++r) texts << (grid->item(r, c) ? grid->item(r, c)->text() : QString());
