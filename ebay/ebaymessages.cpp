@@ -5,14 +5,14 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 
+#include "ebay/jsonskim.h"
+
 namespace {
 
-// eBay's texts reach a log line and the status line: no control character, and never endless.
+// eBay's texts reach a log line and the status line: one line, never endless. What shows them writes out
+// any control character left (printableLine).
 std::string cleaned(const QJsonValue& value) {
   QString text = value.isString() ? value.toString() : QString();
-  for (QChar& c : text)
-    if (c.category() == QChar::Other_Control || c == QChar::LineSeparator || c == QChar::ParagraphSeparator)
-      c = u' ';
   constexpr qsizetype longest = 300;
   if (text.size() > longest) text = text.left(longest) + QStringLiteral("...");
   return text.simplified().toStdString();
@@ -26,9 +26,11 @@ QJsonObject objectOf(std::string_view json) {
 
 std::vector<EbayMessage> readEbayMessages(std::string_view json, const char* list) {
   std::vector<EbayMessage> messages;
-  for (const QJsonValue& value : objectOf(json).value(QLatin1String(list)).toArray()) {
-    const QJsonObject entry = value.toObject();
-    if (entry.isEmpty()) continue;
+  // eBay sends one or two; the first few are read, so a list of any length costs no more than they do.
+  constexpr std::size_t most = 20;
+  const bool isObject = skimObjectArray(json, list, [&](std::string_view element) {
+    const QJsonObject entry = objectOf(element);
+    if (entry.isEmpty()) return true;
     EbayMessage m;
     m.errorId = static_cast<long>(entry.value("errorId").toInteger());
     m.domain = cleaned(entry.value("domain"));
@@ -39,7 +41,9 @@ std::vector<EbayMessage> readEbayMessages(std::string_view json, const char* lis
       m.parameters.push_back(cleaned(parameter.toObject().value("name")) + "=" +
                              cleaned(parameter.toObject().value("value")));
     messages.push_back(std::move(m));
-  }
+    return messages.size() < most;
+  });
+  if (!isObject) messages.clear();
   return messages;
 }
 

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "ebay/ebaymessages.h"
 
 TEST(BrowseTexts, EachFailureKindHasItsWords) {
@@ -83,6 +85,14 @@ TEST(EbayMessages, ErrorsAndWarningsAreReadAsEbayShapesThem) {
   EXPECT_LT(
       readEbayMessages(R"({"errors":[{"errorId":1,"message":")" + endless + "\"}]}", "errors")[0].message.size(),
       400u);
+  // Only the first few entries of any list are read.
+  std::string flood = R"({"warnings":[)";
+  for (int i = 0; i < 1000; ++i) flood += R"({"errorId":12002},)";
+  flood += R"({"errorId":1}]})";
+  const auto read = readEbayMessages(flood, "warnings");
+  EXPECT_EQ(read.size(), 20u);
+  EXPECT_TRUE(std::all_of(read.begin(), read.end(), [](const EbayMessage& m) { return m.errorId == 12002; }));
+  EXPECT_TRUE(readEbayMessages(R"({"warnings":[{"errorId":1}],)", "warnings").empty()) << "a broken answer";
 
   const OAuthError refused = readOAuthError(R"({"error":"invalid_scope","error_description":"bad scope"})");
   EXPECT_EQ(refused.error, "invalid_scope");
