@@ -6,23 +6,24 @@
 
 namespace {
 
+// The marketplaces eBay's "Buy API support by marketplace" page lists for the search.
 const std::vector<std::pair<std::string, std::string>> served = {
-    {"EBAY_US", "USD"},       {"EBAY_AT", "EUR"}, {"EBAY_AU", "AUD"}, {"EBAY_BE", "EUR"}, {"EBAY_CA", "CAD"},
-    {"EBAY_CH", "CHF"},       {"EBAY_DE", "EUR"}, {"EBAY_ES", "EUR"}, {"EBAY_FR", "EUR"}, {"EBAY_GB", "GBP"},
-    {"EBAY_HK", "HKD"},       {"EBAY_IE", "EUR"}, {"EBAY_IN", "INR"}, {"EBAY_IT", "EUR"}, {"EBAY_MY", "MYR"},
-    {"EBAY_NL", "EUR"},       {"EBAY_PH", "PHP"}, {"EBAY_PL", "PLN"}, {"EBAY_SG", "SGD"}, {"EBAY_TW", "TWD"},
-    {"EBAY_MOTORS_US", "USD"}};
+    {"EBAY_US", "USD"}, {"EBAY_AT", "EUR"}, {"EBAY_AU", "AUD"}, {"EBAY_BE", "EUR"},
+    {"EBAY_CA", "CAD"}, {"EBAY_CH", "CHF"}, {"EBAY_DE", "EUR"}, {"EBAY_ES", "EUR"},
+    {"EBAY_FR", "EUR"}, {"EBAY_GB", "GBP"}, {"EBAY_HK", "HKD"}, {"EBAY_IE", "EUR"},
+    {"EBAY_IT", "EUR"}, {"EBAY_NL", "EUR"}, {"EBAY_PL", "PLN"}, {"EBAY_SG", "SGD"}};
 
 // eBay's other marketplace ids: the search refuses them (409) rather than falling back to EBAY_US.
-const std::vector<std::string> unserved = {"EBAY_CN", "EBAY_CZ", "EBAY_DK", "EBAY_FI", "EBAY_GR", "EBAY_HU",
-                                           "EBAY_ID", "EBAY_IL", "EBAY_JP", "EBAY_NO", "EBAY_NZ", "EBAY_PE",
-                                           "EBAY_PR", "EBAY_PT", "EBAY_RU", "EBAY_SE", "EBAY_TH", "EBAY_VN"};
+const std::vector<std::string> unserved = {"EBAY_CN", "EBAY_CZ", "EBAY_DK", "EBAY_FI", "EBAY_GR",        "EBAY_HU",
+                                           "EBAY_ID", "EBAY_IL", "EBAY_IN", "EBAY_JP", "EBAY_MOTORS_US", "EBAY_MY",
+                                           "EBAY_NO", "EBAY_NZ", "EBAY_PE", "EBAY_PH", "EBAY_PR",        "EBAY_PT",
+                                           "EBAY_RU", "EBAY_SE", "EBAY_TH", "EBAY_TW", "EBAY_VN"};
 
 // US dollars for one unit. The catalogue's own four keep the rates of 2006, the year its Trading answers
 // come from, so that both APIs convert alike.
-const std::vector<std::pair<std::string, double>> dollarsPerUnit = {
-    {"USD", 1.0},   {"CAD", 0.876}, {"GBP", 1.98},  {"EUR", 1.31}, {"AUD", 0.66}, {"CHF", 1.13}, {"HKD", 0.128},
-    {"INR", 0.012}, {"MYR", 0.22},  {"PHP", 0.018}, {"PLN", 0.25}, {"SGD", 0.74}, {"TWD", 0.031}};
+const std::vector<std::pair<std::string, double>> dollarsPerUnit = {{"USD", 1.0},   {"CAD", 0.876}, {"GBP", 1.98},
+                                                                    {"EUR", 1.31},  {"AUD", 0.66},  {"CHF", 1.13},
+                                                                    {"HKD", 0.128}, {"PLN", 0.25},  {"SGD", 0.74}};
 
 double rate(const std::string& currency) {
   for (const auto& [name, dollars] : dollarsPerUnit)

@@ -9,6 +9,7 @@
 
 #include "ebay/browserequest.h"
 #include "sandbox/browseerrors.h"
+#include "sandbox/marketplaces.h"
 #include "sandbox/sandbox.h"
 #include "support/fixture.h"
 
@@ -118,4 +119,12 @@ TEST(BrowseContract, TheSandboxAnswersEachIdAtItsStatus) {
   std::set<int> known;
   for (const auto& kind : browseErrorKinds()) known.insert(kind.errorId);
   EXPECT_EQ(sent, known);
+}
+
+// The program refuses at start a marketplace the sandbox would refuse, and takes every one it serves.
+TEST(BrowseContract, TheProgramAndTheSandboxKnowTheSameMarketplacesForTheSearch) {
+  const std::vector<std::string>& program = searchMarketplaces();
+  const std::vector<std::string>& sandbox = servedMarketplaces();
+  EXPECT_EQ(std::set<std::string>(program.begin(), program.end()),
+            std::set<std::string>(sandbox.begin(), sandbox.end()));
 }
