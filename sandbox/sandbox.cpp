@@ -186,7 +186,10 @@ HttpReply Sandbox::answer(const HttpRequest& request) {
     }
     active = fault;
     const std::string callName = callNameOf(request);
-    ++answered[callName];
+    // Only the calls it serves are counted by name, so no client grows the tally with names of its own.
+    const bool served = callName == "token" || callName == "search" || callName == "GeteBayOfficialTime" ||
+                        callName == "GetSearchResults";
+    ++answered[served ? callName : std::string("other")];
     if (observer) observer(callName);
     for (const auto& [name, callFault] : callFaults)
       if (name == callName) active = callFault;

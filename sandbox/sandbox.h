@@ -89,7 +89,8 @@ public:
   // Called for every request as it arrives, with its call name (callNameOf), on a server thread.
   void onRequest(std::function<void(const std::string& callName)> observer);
   void clearRequests();
-  // How many calls of that name (callNameOf) it has answered since it started, whatever it answered.
+  // How many calls of that name (callNameOf) it has answered since it started, whatever it answered; the calls
+  // of any name it does not serve count as "other".
   std::size_t answeredCalls(const std::string& callName) const;
   static constexpr std::size_t keptBodyBytes = 4 << 20;
 
