@@ -104,8 +104,14 @@ int main(int argc, char** argv) {
     SingleInstance instance(QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation));
     if (instance.first())
       code = runWindow(app, instance);
-    else
+    else if (instance.firstAnswered())
       std::fputs("trovadex: Trovadex is already running; its window is brought to the front.\n", stderr);
+    else {
+      std::fputs("trovadex: Trovadex is already running but does not answer; its window could not be brought to "
+                 "the front.\n",
+                 stderr);
+      code = 1;
+    }
   }
   curl_global_cleanup();
   return code;

@@ -8,13 +8,17 @@ SingleInstance::SingleInstance(const QString& folder) : lock(folder + "/trovadex
   // A lock held for weeks is still held; one whose process is gone is taken over.
   lock.setStaleLockTime(0);
   // Without a runtime folder of the user's there is nowhere private to meet: each start runs on its own.
-  isFirst = folder.isEmpty() || lock.tryLock(0);
   if (folder.isEmpty()) return;
   const QString name = folder + "/trovadex.socket";
-  if (isFirst)
+  if (lock.tryLock(0)) {
     listen(name);
-  else
-    askTheFirst(name);
+    return;
+  }
+  // A lock that cannot be made at all (a folder gone or not ours, a full disk) tells of no other Trovadex: this
+  // one runs on its own and leaves the meeting place alone.
+  if (lock.error() != QLockFile::LockFailedError) return;
+  isFirst = false;
+  answered = askTheFirst(name);
 }
 
 void SingleInstance::listen(const QString& name) {
@@ -30,7 +34,7 @@ void SingleInstance::listen(const QString& name) {
   server.listen(name);
 }
 
-void SingleInstance::askTheFirst(const QString& name) {
+bool SingleInstance::askTheFirst(const QString& name) {
   // The first may hold the lock a moment before it listens.
   QElapsedTimer waited;
   waited.start();
@@ -39,8 +43,9 @@ void SingleInstance::askTheFirst(const QString& name) {
     socket.connectToServer(name);
     if (socket.waitForConnected(500)) {
       socket.disconnectFromServer();
-      return;
+      return true;
     }
     QThread::msleep(100);
   } while (waited.elapsed() < 3000);
+  return false;
 }

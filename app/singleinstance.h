@@ -13,6 +13,8 @@ public:
   explicit SingleInstance(const QString& folder);
   // This process is the user's only Trovadex. When it is not, the first has been asked to come to the front.
   bool first() const { return isFirst; }
+  // When it is not: whether the first answered, so its window came to the front.
+  bool firstAnswered() const { return answered; }
 
 Q_SIGNALS:
   // Another start of the same user's asked for the window.
@@ -20,9 +22,10 @@ Q_SIGNALS:
 
 private:
   void listen(const QString& name);
-  static void askTheFirst(const QString& name);
+  static bool askTheFirst(const QString& name);
 
   QLockFile lock;
   QLocalServer server;
-  bool isFirst = false;
+  bool isFirst = true;
+  bool answered = false;
 };

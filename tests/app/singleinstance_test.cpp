@@ -39,3 +39,10 @@ TEST(SingleInstance, TheLockOfATrovadexThatIsGoneIsTakenOver) {
   SingleInstance next(folder.path());
   EXPECT_TRUE(next.first());
 }
+
+// A lock that cannot be made at all says nothing of another Trovadex: the start goes on, on its own.
+TEST(SingleInstance, ALockThatCannotBeMadeLetsTheStartGoOn) {
+  QTemporaryDir folder;
+  SingleInstance instance(folder.filePath("gone"));
+  EXPECT_TRUE(instance.first());
+}
