@@ -40,7 +40,8 @@ bool TForm1::browseSearch(const SearchChoices& choices, double now, std::vector<
                           std::string& widened) {
   // Words eBay would cut or refuse are never sent: the user hears why at once.
   if (const std::string problem = browseWordsProblem(choices.words); !problem.empty()) {
-    runOnGui([&] { reportSearchFailure(problem); });
+    // The close keeps its own text.
+    if (searchRequested) runOnGui([&] { reportSearchFailure(problem); });
     return false;
   }
   BrowseOutcome outcome =

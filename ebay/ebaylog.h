@@ -1,5 +1,6 @@
 #pragma once
-// The log of eBay calls: one warning line per failed call, shown by default; QT_LOGGING_RULES changes it
+// The log of eBay calls: one warning line per failed call, per search eBay answered after changing it, and per
+// daily budget nearly or wholly spent, shown by default; QT_LOGGING_RULES changes it
 // ("trovadex.ebay.warning=false" silences it, "trovadex.ebay.info=true" adds the calls cut short by the close).
 #include <QLoggingCategory>
 #include <string>
