@@ -411,6 +411,11 @@ Q_LOGGING_CATEGORY(statusLog, "trovadex.status", QtInfoMsg)
 
 void TForm1::setStatusText(const std::string& text) {
   lblStatus->setText(printableLine(QString::fromStdString(text)));
+  // eBay's words can be longer than the line has room for beside the view button: then the whole text shows when
+  // pointed at.
+  const int room = btnView->x() - lblStatus->x();
+  const bool fits = lblStatus->fontMetrics().horizontalAdvance(lblStatus->text()) <= room;
+  lblStatus->setToolTip(fits ? QString() : tooltipLines({lblStatus->text()}));
   qCDebug(statusLog).noquote() << lblStatus->text();
   Q_EMIT statusChanged(lblStatus->text());
 }

@@ -358,10 +358,14 @@ TEST(BrowseWindow, ASearchEbayWidenedShowsItsRowsAndSaysSo) {
   EXPECT_EQ(column(control<QTableWidget>(*form, "auctionList"), 0).size(), 50);
   EXPECT_EQ(status(*form),
             "There are 50 results - eBay widened the search: the order it does not take was dropped");
+  // The line has no room for all of it: pointed at, it shows whole.
+  auto* line = control<QLabel>(*form, "lblStatus");
+  EXPECT_EQ(shownTip(line->toolTip()), status(*form));
   canned->clear();
   search(*form, "camera");
   ASSERT_TRUE(waitUntil([&] { return searchOver(*form); }));
   EXPECT_EQ(status(*form), "There are 50 results - click an item and press the button ->");
+  EXPECT_TRUE(line->toolTip().isEmpty());
 }
 
 // The token service's refusals at the start: our faulty request is not the user's keys, and its call limit
