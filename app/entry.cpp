@@ -6,9 +6,9 @@
 #include <cstring>
 #include <curl/curl.h>
 
-#include "app/main.h"
-#include "app/pictures.h"
-#include "app/processprivacy.h"
+#include "gui/main.h"
+#include "pictures/pictures.h"
+#include "core/settings/processprivacy.h"
 #include "app/singleinstance.h"
 
 namespace {

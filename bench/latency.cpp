@@ -10,8 +10,8 @@
 #include <curl/curl.h>
 #include <vector>
 
-#include "ebay/datetime.h"
-#include "ebay/searchrequest.h"
+#include "core/ebay/datetime.h"
+#include "core/ebay/trading/searchrequest.h"
 #include "support/guitest.h"
 
 namespace {

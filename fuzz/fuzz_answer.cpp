@@ -5,8 +5,9 @@
 #include <cstdlib>
 #include <string_view>
 
-#include "ebay/datetime.h"
-#include "ebay/searchresults.h"
+#include "core/rows/rows.h"
+#include "core/ebay/datetime.h"
+#include "core/ebay/trading/tradinganswer.h"
 #include "rowchecks.h"
 #include "support/referencecut.h"
 

@@ -4,8 +4,8 @@
 #include <cstdlib>
 #include <string_view>
 
-#include "ebay/datetime.h"
-#include "ebay/officialtime.h"
+#include "core/ebay/datetime.h"
+#include "core/ebay/trading/officialtime.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const std::string_view text(reinterpret_cast<const char*>(data), size);

@@ -3,8 +3,8 @@
 #include <cstdlib>
 #include <string_view>
 
-#include "ebay/searchrequest.h"
-#include "ebay/searchresults.h"
+#include "core/ebay/trading/searchrequest.h"
+#include "core/ebay/trading/tradinganswer.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const std::string_view text(reinterpret_cast<const char*>(data), size);

@@ -5,8 +5,8 @@
 #include <cstdlib>
 #include <string>
 
-#include "ebay/datetime.h"
-#include "ebay/searchrequest.h"
+#include "core/ebay/datetime.h"
+#include "core/ebay/trading/searchrequest.h"
 
 namespace {
 // Words a text box can hold are Unicode text; XML 1.0 cannot carry most control characters at all.

@@ -4,7 +4,8 @@
 #include <string>
 #include <string_view>
 
-#include "ebay/searchresults.h"
+#include "core/rows/rows.h"
+#include "core/ebay/trading/tradinganswer.h"
 
 namespace fuzzcheck {
 

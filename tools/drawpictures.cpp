@@ -4,7 +4,7 @@
 #include <QGuiApplication>
 #include <cstdio>
 
-#include "app/pictures.h"
+#include "pictures/pictures.h"
 
 int main(int argc, char** argv) {
   QGuiApplication app(argc, argv);

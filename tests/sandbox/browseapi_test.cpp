@@ -7,8 +7,8 @@
 #include <gtest/gtest.h>
 #include <set>
 
-#include "ebay/browserequest.h"
-#include "ebay/datetime.h"
+#include "core/ebay/browse/browserequest.h"
+#include "core/ebay/datetime.h"
 #include "sandbox/marketplaces.h"
 #include "support/fixture.h"
 #include "support/sandboxfixture.h"

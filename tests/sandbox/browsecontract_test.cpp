@@ -7,7 +7,7 @@
 #include <map>
 #include <set>
 
-#include "ebay/browserequest.h"
+#include "core/ebay/browse/browserequest.h"
 #include "sandbox/browseerrors.h"
 #include "sandbox/marketplaces.h"
 #include "sandbox/sandbox.h"

@@ -20,17 +20,17 @@
 #include <string>
 #include <vector>
 
-#include "app/clickable.h"
-#include "app/errorreport.h"
-#include "app/globals.h"
-#include "app/main.h"
-#include "app/zibthread.h"
-#include "ebay/searchthread.h"
-#include "ebay/timethread.h"
-#include "results/stringgrid.h"
+#include "gui/controls/clickable.h"
+#include "gui/errorreport.h"
+#include "gui/globals.h"
+#include "gui/main.h"
+#include "gui/workers/zibthread.h"
+#include "gui/workers/searchthread.h"
+#include "gui/workers/timethread.h"
+#include "gui/controls/stringgrid.h"
 #include "sandbox/sandbox.h"
-#include "search/radiogroup.h"
-#include "search/slots.h"
+#include "gui/controls/radiogroup.h"
+#include "core/search/slots.h"
 #include "support/inprocess.h"
 #include "support/sandboxfixture.h"
 

@@ -5,7 +5,7 @@
 #include <chrono>
 #include <thread>
 
-#include "ebay/transport.h"
+#include "core/ebay/transport.h"
 #include "sandbox/sandbox.h"
 
 inline TransportResult answerInProcess(Sandbox& sandbox, const HttpsRequest& request,

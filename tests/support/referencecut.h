@@ -5,7 +5,7 @@
 #include <string_view>
 #include <vector>
 
-#include "ebay/searchresults.h"
+#include "core/ebay/trading/tradinganswer.h"
 
 namespace reference {
 

@@ -4,9 +4,9 @@
 #include <QTemporaryDir>
 #include <memory>
 
-#include "ebay/browseclient.h"
-#include "ebay/officialtime.h"
-#include "ebay/transport.h"
+#include "core/ebay/browse/browseclient.h"
+#include "core/ebay/trading/officialtime.h"
+#include "core/ebay/transport.h"
 #include "sandbox/sandbox.h"
 
 // The made-up account every test's sandbox accepts.

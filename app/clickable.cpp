@@ -1,8 +1,0 @@
-#include "app/clickable.h"
-
-#include <QMouseEvent>
-
-void ClickableLabel::mousePressEvent(QMouseEvent* event) {
-  if (event->button() == Qt::LeftButton) Q_EMIT clicked();
-  QLabel::mousePressEvent(event);
-}

@@ -1,0 +1,206 @@
+#include "core/ebay/browse/browseclient.h"
+
+#include "core/ebay/browse/browserequest.h"
+#include "core/ebay/datetime.h"
+#include "core/ebay/ebaylog.h"
+
+#include <algorithm>
+
+namespace {
+
+// No answer, or none of eBay's refusals: the connection's failure.
+BrowseFailure failureOf(const TransportResult& result) {
+  if (result.failure == CallFailure::Cancelled) return BrowseFailure::Cancelled;
+  if (result.status == 429) return BrowseFailure::CallLimit;
+  if (result.status == 403) return BrowseFailure::AccessRefused;
+  return BrowseFailure::Other;
+}
+
+// The errorIds eBay gives for search words it will not take: none usable (12001), too many matches to
+// answer (12023), too short for a search in descriptions (12516).
+bool refusesTheWords(const std::vector<EbayMessage>& errors) {
+  for (const EbayMessage& error : errors)
+    if (error.errorId == 12001 || error.errorId == 12023 || error.errorId == 12516) return true;
+  return false;
+}
+
+// eBay's own words for a refusal: the message, else the long one.
+std::string refusalText(const std::vector<EbayMessage>& errors) {
+  for (const EbayMessage& error : errors) {
+    if (!error.message.empty()) return error.message;
+    if (!error.longMessage.empty()) return error.longMessage;
+  }
+  return {};
+}
+
+// The token service answers as OAuth does: a wrong key is invalid_client (401, or 400 by the standard's
+// leave); any other 400 means our request was faulty, not the user's keys.
+void readTokenRefusal(const TransportResult& result, BrowseOutcome& outcome) {
+  outcome.failure = failureOf(result);
+  if (result.failure != CallFailure::HttpStatus || outcome.failure != BrowseFailure::Other) return;
+  const OAuthError error = readOAuthError(result.body);
+  if (result.status == 401 || error.error == "invalid_client")
+    outcome.failure = BrowseFailure::KeysRefused;
+  else if (result.status == 400)
+    outcome.failure = BrowseFailure::RequestFault;
+  else if (result.status >= 400 && result.status < 500) {
+    outcome.failure = BrowseFailure::Refused;
+    outcome.refusal = error.description.empty() ? error.error : error.description;
+  }
+  if (!error.error.empty()) outcome.logLine += "; eBay says " + error.error + ": " + error.description;
+}
+
+// A refused search carries eBay's errors; a 401 is the token's matter and a 5xx eBay's own fault.
+void readSearchRefusal(const TransportResult& result, BrowseOutcome& outcome) {
+  outcome.failure = failureOf(result);
+  if (result.failure != CallFailure::HttpStatus) return;
+  outcome.errors = readEbayMessages(result.body, "errors");
+  if (!outcome.errors.empty()) outcome.logLine += "; " + describeForLog(outcome.errors);
+  if (outcome.failure != BrowseFailure::Other || result.status == 401 || result.status < 400 ||
+      result.status >= 500)
+    return;
+  if (refusesTheWords(outcome.errors)) {
+    outcome.failure = BrowseFailure::WordsRefused;
+  } else {
+    outcome.failure = BrowseFailure::Refused;
+    outcome.refusal = refusalText(outcome.errors);
+  }
+}
+
+BrowseOutcome expiredAtOnce() {
+  BrowseOutcome outcome;
+  outcome.failure = BrowseFailure::Other;
+  outcome.tokenCall = true;
+  outcome.logLine = "application token failed: it expired at once";
+  return outcome;
+}
+
+} // namespace
+
+BrowseClient::BrowseClient(BrowseAccount a, TransportOptions o, ElapsedClock e, HttpsCaller c)
+    : account(std::move(a)), options(o), elapsed(e ? std::move(e) : ElapsedClock(sinceBoot)),
+      call(c ? std::move(c) : HttpsCaller(httpsCall)) {}
+
+BrowseOutcome BrowseClient::renewToken() {
+  HttpsRequest request;
+  request.url = account.oauthEndpoint;
+  request.headerLines = tokenHeaderLines(account.appId, account.certId);
+  request.body = tokenRequestBody();
+  request.caCertificates = account.caCertificates;
+  const TransportResult result = call(request, options);
+  BrowseOutcome outcome;
+  outcome.status = result.status;
+  outcome.ebayTime = answered(result, true);
+  if (!result.ok) {
+    outcome.tokenCall = true;
+    outcome.logLine = failureLine("application token", result);
+    readTokenRefusal(result, outcome);
+    return outcome;
+  }
+  const auto answer = readTokenAnswer(result.body);
+  if (!answer) {
+    outcome.tokenCall = true;
+    outcome.failure = BrowseFailure::Other;
+    outcome.logLine = "application token failed (unreadable answer): no token and lifetime in it";
+    return outcome;
+  }
+  {
+    std::lock_guard guard(lock);
+    token = answer->accessToken;
+    const auto margin = std::min<std::chrono::nanoseconds>(renewalMargin, answer->expiresIn / 10);
+    renewAt = elapsed() + answer->expiresIn - margin;
+  }
+  return outcome;
+}
+
+std::optional<double> BrowseClient::ebayTimeNow() const {
+  if (!lastDate) return std::nullopt;
+  return *lastDate + std::chrono::duration<double>(elapsed() - lastDateAt).count() / 86400.0;
+}
+
+std::optional<double> BrowseClient::answered(const TransportResult& result, bool tokenCall) {
+  const auto date = parseHttpDate(result.date);
+  std::string warning;
+  {
+    std::lock_guard guard(lock);
+    if (date) {
+      lastDate = date;
+      lastDateAt = elapsed();
+    }
+    // A call eBay answered counts against its budget, whatever the answer said.
+    const auto now = ebayTimeNow();
+    if (result.status != 0 && now) warning = tally.count(tokenCall, *now);
+  }
+  if (!warning.empty()) logCall(warning);
+  return date;
+}
+
+BrowseOutcome BrowseClient::clockTime() {
+  {
+    std::lock_guard guard(lock);
+    const auto now = ebayTimeNow();
+    if (now && !token.empty() && elapsed() < renewAt) {
+      BrowseOutcome outcome;
+      outcome.ebayTime = now;
+      return outcome;
+    }
+  }
+  return renewToken();
+}
+
+CallTally::Today BrowseClient::callsToday() const {
+  std::lock_guard guard(lock);
+  const auto now = ebayTimeNow();
+  return now ? tally.today(*now) : CallTally::Today{};
+}
+
+std::optional<std::string> BrowseClient::freshToken() const {
+  std::lock_guard guard(lock);
+  if (token.empty() || elapsed() >= renewAt) return std::nullopt;
+  return token;
+}
+
+BrowseOutcome BrowseClient::searchWith(const std::string& url, const std::string& accessToken) {
+  HttpsRequest request;
+  request.method = "GET";
+  request.url = url;
+  request.headerLines = searchHeaderLines(accessToken, account.marketplace);
+  request.caCertificates = account.caCertificates;
+  TransportResult result = call(request, options);
+  BrowseOutcome outcome;
+  outcome.status = result.status;
+  outcome.ebayTime = answered(result, false);
+  if (result.ok) {
+    outcome.warnings = readEbayMessages(result.body, "warnings");
+    outcome.body = std::move(result.body);
+    return outcome;
+  }
+  outcome.logLine = failureLine("Browse search", result);
+  readSearchRefusal(result, outcome);
+  return outcome;
+}
+
+BrowseOutcome BrowseClient::search(const std::string& url) {
+  bool renewed = false;
+  auto current = freshToken();
+  if (!current) {
+    BrowseOutcome renewal = renewToken();
+    if (renewal.failure != BrowseFailure::None) return renewal;
+    renewed = true;
+    current = freshToken();
+    if (!current) return expiredAtOnce();
+  }
+  BrowseOutcome outcome = searchWith(url, *current);
+  if (outcome.status != 401 || renewed) return outcome;
+  // eBay no longer takes the token (revoked, or our clock was wrong about its age): a new one, once, and none
+  // kept meanwhile.
+  {
+    std::lock_guard guard(lock);
+    token.clear();
+  }
+  BrowseOutcome renewal = renewToken();
+  if (renewal.failure != BrowseFailure::None) return renewal;
+  current = freshToken();
+  if (!current) return expiredAtOnce();
+  return searchWith(url, *current);
+}

@@ -1,0 +1,85 @@
+#pragma once
+// eBay's Browse API, the calls: the application token, kept in memory and reused until shortly before it
+// expires, and the search made with it. Both workers use one client; it is safe between threads.
+#include <chrono>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "core/ebay/calltally.h"
+#include "core/ebay/clock.h"
+#include "core/ebay/browse/ebaymessages.h"
+#include "core/ebay/transport.h"
+
+struct BrowseAccount {
+  std::string oauthEndpoint;
+  std::string searchEndpoint;
+  std::string marketplace;
+  std::string appId, certId;
+  std::string caCertificates; // extra trusted CAs (PEM text), may be empty
+};
+
+enum class BrowseFailure {
+  None,
+  Cancelled,     // the program is closing
+  KeysRefused,   // eBay refused the application keys (the token call answered invalid_client)
+  RequestFault,  // the token service found our request faulty (400: invalid_request, invalid_scope...)
+  CallLimit,     // eBay's daily call limit is reached (429)
+  AccessRefused, // the keys may not use the call (403), e.g. a keyset without access to the Buy APIs
+  WordsRefused,  // eBay will not search for these words
+  Refused,       // any other refusal (4xx), eBay's own message in the outcome
+  Other,         // no connection, no answer, an eBay fault (5xx), or an answer that could not be used
+};
+
+struct BrowseOutcome {
+  BrowseFailure failure = BrowseFailure::None;
+  long status = 0;                   // the HTTP status of the last call
+  bool tokenCall = false;            // the failure is the token call's
+  std::string body;                  // the search's answer
+  std::optional<double> ebayTime;    // the answer's Date header, as days; empty when it had none
+  std::vector<EbayMessage> errors;   // eBay's errors of a refused call
+  std::vector<EbayMessage> warnings; // what eBay changed in a search it answered
+  std::string refusal;               // eBay's words for a refusal, shown as plain text; empty when none
+  std::string logLine;               // for the log when the call failed; never holds a credential
+};
+
+class BrowseClient {
+public:
+  // call: how the calls are made, httpsCall when empty.
+  BrowseClient(BrowseAccount account, TransportOptions options, ElapsedClock elapsed = sinceBoot,
+               HttpsCaller call = httpsCall);
+
+  // Asks for a new token, which replaces the kept one, and reads eBay's time from the answer.
+  BrowseOutcome renewToken();
+  // eBay's time now: the latest answer's Date and the time elapsed since. A token, whose answer carries a Date,
+  // is asked for only when none is kept or it is about to expire, or no answer has told the time yet: eBay
+  // allows an application few tokens a day.
+  BrowseOutcome clockTime();
+  // The calls made on eBay's current day; none before any answer has told eBay's time.
+  CallTally::Today callsToday() const;
+  // One search of that address with the kept token, asked for first when there is none or it is about to
+  // expire. A token eBay no longer takes (401) is renewed once and the search repeated.
+  BrowseOutcome search(const std::string& url);
+
+  // A kept token is renewed this long before eBay says it expires, or at nine tenths of a shorter life.
+  static constexpr std::chrono::seconds renewalMargin{300};
+
+private:
+  std::optional<std::string> freshToken() const;
+  BrowseOutcome searchWith(const std::string& url, const std::string& token);
+  // Notes an answer: eBay's time from its Date header, when readable, and one more call of eBay's day.
+  std::optional<double> answered(const TransportResult& result, bool tokenCall);
+  std::optional<double> ebayTimeNow() const; // with the lock held
+
+  BrowseAccount account;
+  TransportOptions options;
+  ElapsedClock elapsed;
+  HttpsCaller call;
+  mutable std::mutex lock;
+  std::string token;                   // never logged, shown or written
+  std::chrono::nanoseconds renewAt{0}; // on the elapsed clock
+  std::optional<double> lastDate;      // eBay's time in the latest answer's Date header
+  std::chrono::nanoseconds lastDateAt{0};
+  CallTally tally;
+};

@@ -1,0 +1,92 @@
+#include "core/ebay/browse/browserequest.h"
+
+#include <QByteArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <algorithm>
+
+#include "core/ebay/browse/browseresults.h"
+#include "core/ebay/datetime.h"
+#include "core/rows/urlencode.h"
+
+std::vector<std::string> tokenHeaderLines(const std::string& appId, const std::string& certId) {
+  const QByteArray keys = QByteArray::fromStdString(appId + ":" + certId).toBase64();
+  return {"Content-Type:application/x-www-form-urlencoded", "Authorization:Basic " + keys.toStdString()};
+}
+
+std::string tokenRequestBody() {
+  return "grant_type=client_credentials&scope=" + urlencode("https://api.ebay.com/oauth/api_scope", false);
+}
+
+std::optional<ApplicationToken> readTokenAnswer(std::string_view json) {
+  const QJsonDocument document =
+      QJsonDocument::fromJson(QByteArray(json.data(), static_cast<qsizetype>(json.size())));
+  if (!document.isObject()) return std::nullopt;
+  const QJsonObject answer = document.object();
+  const std::string token = answer.value("access_token").toString().toStdString();
+  const double lifetime = answer.value("expires_in").toDouble(-1);
+  // The token goes into a header line: nothing in it may end that line or start another.
+  const bool printable = std::all_of(token.begin(), token.end(), [](char c) { return c > ' ' && c < 0x7F; });
+  if (token.empty() || !printable || !(lifetime > 0) || lifetime > 1e9) return std::nullopt;
+  return ApplicationToken{token, std::chrono::seconds(static_cast<long long>(lifetime))};
+}
+
+bool marketplaceKnowsSellerTypes(const std::string& marketplace) {
+  static const std::string european[] = {"EBAY_AT", "EBAY_BE", "EBAY_CH", "EBAY_DE", "EBAY_ES",
+                                         "EBAY_FR", "EBAY_GB", "EBAY_IE", "EBAY_IT", "EBAY_PL"};
+  return std::find(std::begin(european), std::end(european), marketplace) != std::end(european);
+}
+
+const std::vector<std::string>& searchMarketplaces() {
+  static const std::vector<std::string> served = {"EBAY_AT", "EBAY_AU", "EBAY_BE", "EBAY_CA", "EBAY_CH", "EBAY_DE",
+                                                  "EBAY_ES", "EBAY_FR", "EBAY_GB", "EBAY_HK", "EBAY_IE", "EBAY_IT",
+                                                  "EBAY_NL", "EBAY_PL", "EBAY_SG", "EBAY_US"};
+  return served;
+}
+
+std::string marketplaceCountry(const std::string& marketplace) {
+  const auto& served = searchMarketplaces();
+  if (std::find(served.begin(), served.end(), marketplace) == served.end()) return {};
+  return marketplace.substr(marketplace.size() - 2);
+}
+
+std::string browseWordsProblem(const std::string& words) {
+  // eBay counts characters, not bytes: a UTF-8 continuation byte is no character of its own.
+  const auto characters = std::count_if(words.begin(), words.end(),
+                                        [](char c) { return (static_cast<unsigned char>(c) & 0xC0) != 0x80; });
+  if (static_cast<std::size_t>(characters) > browseMaxWords)
+    return "eBay takes at most " + std::to_string(browseMaxWords) +
+           " characters of search words, please shorten them";
+  if (words.find('*') != std::string::npos) return "eBay does not take * in search words, please remove it";
+  return {};
+}
+
+std::string browseSearchUrl(const std::string& endpoint, const SearchChoices& choices,
+                            const std::string& marketplace, double now, const std::string& locatedIn) {
+  std::string filter;
+  std::string sort = "endingSoonest";
+  if (choices.listingType == 0) {
+    filter = "buyingOptions:{AUCTION},itemEndDate:[" + formatebaytime(now + 45 * oneSecond) + ".." +
+             formatebaytime(now + endingWindowDays(choices.endingWindow)) + "]";
+  } else {
+    // Fixed-price listings started within the window, newest first: most have no end, so an order by end
+    // would pick an arbitrary few. eBay's stores are fixed-price listings of business sellers; where the
+    // marketplace cannot tell those apart, every fixed-price listing is the nearest.
+    filter = "buyingOptions:{FIXED_PRICE}";
+    if (choices.listingType == 2 && marketplaceKnowsSellerTypes(marketplace))
+      filter += ",sellerAccountTypes:{BUSINESS}";
+    filter += ",itemStartDate:[" + formatebaytime(now - endingWindowDays(choices.endingWindow)) + "..]";
+    sort = "newlyListed";
+  }
+  // As the Trading API's search did: items located in the site's country, so both give the same kind of result.
+  if (!locatedIn.empty()) filter += ",itemLocationCountry:" + locatedIn;
+  if (choices.searchInDescription) filter += ",searchInDescription:true";
+  return endpoint + (endpoint.find('?') == std::string::npos ? "?" : "&") +
+         "q=" + urlencode(choices.words, false) + "&limit=" + std::to_string(maxBrowseItems) +
+         "&filter=" + urlencode(filter, false) + "&sort=" + sort;
+}
+
+std::vector<std::string> searchHeaderLines(const std::string& accessToken, const std::string& marketplace) {
+  return {"Authorization:Bearer " + accessToken, "X-EBAY-C-MARKETPLACE-ID:" + marketplace,
+          "Accept:application/json"};
+}

@@ -1,0 +1,41 @@
+#pragma once
+// eBay's Browse API, the requests: the application token asked for with the keys, and one search built from
+// the editor's choices.
+#include <chrono>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "core/ebay/trading/searchrequest.h"
+
+// The token request (client credentials): the keys in a Basic authorisation, the public scope in the body.
+std::vector<std::string> tokenHeaderLines(const std::string& appId, const std::string& certId);
+std::string tokenRequestBody();
+
+struct ApplicationToken {
+  std::string accessToken;
+  std::chrono::seconds expiresIn{0};
+};
+
+// The token answer; empty when it holds no token that can travel in a header, or no lifetime.
+std::optional<ApplicationToken> readTokenAnswer(std::string_view json);
+
+// Whether the marketplace tells business sellers from private ones (eBay's European sites do).
+bool marketplaceKnowsSellerTypes(const std::string& marketplace);
+
+// The marketplaces eBay's item_summary/search serves. eBay answers any other one as if it were EBAY_US.
+const std::vector<std::string>& searchMarketplaces();
+// The marketplace's country, "DE" for EBAY_DE; empty for one eBay's search does not serve.
+std::string marketplaceCountry(const std::string& marketplace);
+
+// Why eBay would not take these search words as typed, in the user's words; empty when it would. eBay takes at
+// most 100 characters and no '*'.
+std::string browseWordsProblem(const std::string& words);
+inline constexpr std::size_t browseMaxWords = 100;
+
+// The search address: q as typed, at most 61 items, the listing type, its window from eBay's time now, the
+// order, the search in descriptions, and the country the items are located in (none when empty).
+std::string browseSearchUrl(const std::string& endpoint, const SearchChoices& choices,
+                            const std::string& marketplace, double now, const std::string& locatedIn = {});
+std::vector<std::string> searchHeaderLines(const std::string& accessToken, const std::string& marketplace);

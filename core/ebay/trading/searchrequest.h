@@ -1,0 +1,12 @@
+#pragma once
+#include <string>
+#include <string_view>
+
+#include "core/ebay/searchchoices.h"
+
+// "&", "<" and ">" escaped, nothing else changed.
+std::string escapeXmlText(std::string_view text);
+
+// The GetSearchResults body. Auctions carry an end-time window from 45 seconds after now.
+std::string searchRequest(const SearchChoices& choices, const std::string& authToken,
+                          const std::string& countryCode, double now);

@@ -1,0 +1,104 @@
+#include "core/search/seenitems.h"
+
+#include "core/search/privatefile.h"
+
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QLoggingCategory>
+#include <algorithm>
+#include <set>
+
+Q_LOGGING_CATEGORY(watchLog, "trovadex.watch", QtInfoMsg)
+
+static_assert(SeenItems::maxSearches * (SeenItems::maxItems * (SeenItems::maxItemBytes * 6 + 3) + 350 * 6 + 200) <
+              SeenItems::maxFileBytes);
+
+void SeenItems::remember(Run run) {
+  std::erase_if(runs, [&](const Run& kept) { return kept.search == run.search; });
+  std::erase_if(run.items, [](const std::string& item) { return item.size() > maxItemBytes; });
+  if (run.items.size() > maxItems) run.items.resize(maxItems);
+  runs.push_front(std::move(run));
+  if (runs.size() > maxSearches) runs.resize(maxSearches);
+}
+
+std::vector<std::string> SeenItems::completeRun(const SearchKey& search, const std::vector<std::string>& items) {
+  std::vector<std::string> fresh;
+  const auto previous =
+      std::find_if(runs.begin(), runs.end(), [&](const Run& run) { return run.search == search; });
+  if (previous != runs.end()) {
+    const std::set<std::string> before(previous->items.begin(), previous->items.end());
+    for (const auto& item : items)
+      if (!before.count(item)) fresh.push_back(item);
+  }
+  remember({search, items});
+  return fresh;
+}
+
+QByteArray SeenItems::toJson() const {
+  QJsonArray searches;
+  for (const Run& run : runs) {
+    QJsonArray items;
+    for (const auto& item : run.items) items.append(QString::fromStdString(item));
+    searches.append(QJsonObject{{"words", QString::fromStdString(run.search.words)},
+                                {"listingType", run.search.listingType},
+                                {"endingWindow", run.search.endingWindow},
+                                {"inDescription", run.search.inDescription},
+                                {"items", items}});
+  }
+  return QJsonDocument(QJsonObject{{"version", 1}, {"searches", searches}}).toJson(QJsonDocument::Compact);
+}
+
+SeenItems SeenItems::fromJson(const QByteArray& text, std::string& problem) {
+  QJsonParseError error{};
+  const QJsonDocument document = QJsonDocument::fromJson(text, &error);
+  SeenItems seen;
+  if (!document.isObject() || document.object().value("version").toInt() != 1 ||
+      !document.object().value("searches").isArray()) {
+    problem = document.isNull() ? error.errorString().toStdString() : "not a memory of version 1";
+    return seen;
+  }
+  const QJsonArray searches = document.object().value("searches").toArray();
+  // Oldest first, so the most recent ends up in front.
+  for (qsizetype i = searches.size(); i-- > 0;) {
+    const QJsonObject search = searches.at(i).toObject();
+    if (!search.value("words").isString() || !search.value("items").isArray()) {
+      problem = "a search without words or items";
+      return SeenItems();
+    }
+    Run run{{search.value("words").toString().toStdString(), search.value("listingType").toInt(),
+             search.value("endingWindow").toInt(), search.value("inDescription").toBool()},
+            {}};
+    for (const QJsonValue& item : search.value("items").toArray())
+      if (item.isString()) run.items.push_back(item.toString().toStdString());
+    seen.remember(std::move(run));
+  }
+  return seen;
+}
+
+SeenItems loadSeenItems(const QString& path) {
+  QFile file(path);
+  if (!file.exists()) return {};
+  std::string problem;
+  SeenItems seen;
+  if (file.open(QIODevice::ReadOnly)) {
+    const QByteArray text = file.read(SeenItems::maxFileBytes + 1);
+    if (text.size() > SeenItems::maxFileBytes)
+      problem = "larger than " + std::to_string(SeenItems::maxFileBytes) + " bytes";
+    else
+      seen = SeenItems::fromJson(text, problem);
+  } else
+    problem = file.errorString().toStdString();
+  if (!problem.empty())
+    qCWarning(watchLog).noquote() << "The items seen by earlier searches are forgotten:" << path
+                                  << "cannot be read (" << QString::fromStdString(problem)
+                                  << "); it is replaced after the next search.";
+  return seen;
+}
+
+QString saveSeenItems(const SeenItems& seen, const QString& path) {
+  const QString why = writePrivateFile(path, seen.toJson());
+  if (!why.isEmpty()) qCWarning(watchLog).noquote() << "The items seen cannot be kept:" << why;
+  return why;
+}

@@ -1,0 +1,99 @@
+#include "core/settings/filetrust.h"
+
+#include <algorithm>
+#include <climits>
+#include <deque>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <vector>
+
+namespace {
+
+// Names of a path, without the empty ones and "."; ".." is kept, the walk knows where it stands.
+std::deque<std::string> namesOf(const std::string& path) {
+  std::deque<std::string> names;
+  std::size_t start = 0;
+  while (start <= path.size()) {
+    const std::size_t end = std::min(path.find('/', start), path.size());
+    std::string name = path.substr(start, end - start);
+    if (!name.empty() && name != ".") names.push_back(std::move(name));
+    start = end + 1;
+  }
+  return names;
+}
+
+std::string parentOf(const std::string& folder) {
+  const std::size_t slash = folder.rfind('/');
+  return slash == 0 || slash == std::string::npos ? "/" : folder.substr(0, slash);
+}
+
+bool trustedOwner(const struct stat& info) { return info.st_uid == ::getuid() || info.st_uid == 0; }
+
+// Another user may change this entry: it is theirs, or they may write to it. A folder others may write to
+// is safe only with the sticky bit (as /tmp), where nobody else may remove or replace what is ours in it.
+bool othersMayChange(const struct stat& info) {
+  if (S_ISLNK(info.st_mode)) return false; // a link's own mode means nothing; its owner and folder count
+  if (S_ISDIR(info.st_mode) && (info.st_mode & S_ISVTX)) return false;
+  return (info.st_mode & (S_IWGRP | S_IWOTH)) != 0;
+}
+
+} // namespace
+
+FileTrust traceFile(const std::string& path) {
+  FileTrust trust;
+  std::string start = path;
+  if (start.empty()) return trust;
+  if (start.front() != '/') {
+    std::vector<char> here(PATH_MAX);
+    if (!::getcwd(here.data(), here.size())) return trust;
+    start = std::string(here.data()) + "/" + start;
+  }
+  std::string current = "/";
+  struct stat info {};
+  if (::lstat("/", &info) != 0) return trust;
+  auto judge = [&](const std::string& where) {
+    if (!trustedOwner(info) || othersMayChange(info)) {
+      trust.unsafe = where;
+      trust.otherOwner = !trustedOwner(info);
+      return false;
+    }
+    return true;
+  };
+  if (!judge("/")) return trust;
+  std::deque<std::string> pending = namesOf(start);
+  int links = 0;
+  while (!pending.empty()) {
+    const std::string name = std::move(pending.front());
+    pending.pop_front();
+    if (name == "..") {
+      current = parentOf(current); // already judged on the way down
+      continue;
+    }
+    const std::string next = (current == "/" ? "" : current) + "/" + name;
+    if (::lstat(next.c_str(), &info) != 0) return trust;
+    if (!judge(next)) return trust;
+    if (S_ISLNK(info.st_mode)) {
+      if (++links > 40) return trust; // a loop, as the system would say
+      std::vector<char> target(PATH_MAX + 1);
+      const ssize_t length = ::readlink(next.c_str(), target.data(), PATH_MAX);
+      if (length <= 0) return trust;
+      const std::string to(target.data(), static_cast<std::size_t>(length));
+      if (to.front() == '/') current = "/";
+      auto names = namesOf(to);
+      pending.insert(pending.begin(), names.begin(), names.end());
+      continue;
+    }
+    if (!pending.empty() && !S_ISDIR(info.st_mode)) return trust;
+    current = next;
+  }
+  if (!S_ISREG(info.st_mode)) return trust;
+  trust.resolved = current;
+  trust.othersRead = (info.st_mode & (S_IRGRP | S_IROTH)) != 0;
+  return trust;
+}
+
+std::string unsafeReason(const FileTrust& trust) {
+  if (trust.otherOwner)
+    return trust.unsafe + " belongs to another user, who can change it; keep the file in folders of your own";
+  return trust.unsafe + " can be changed by other users; make it private (chmod go-w " + trust.unsafe + ")";
+}

@@ -1,0 +1,224 @@
+#include "core/settings/settings.h"
+
+#include "core/settings/filetrust.h"
+#include "core/settings/processprivacy.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QStandardPaths>
+#include <QStringList>
+#include <QUrl>
+#include <algorithm>
+#include <cstdlib>
+#include <map>
+
+#include "core/ebay/browse/browserequest.h"
+
+namespace {
+
+// One row per configurable setting: where it lives in the file, which variable overrides it.
+struct ConfigKey {
+  std::string Settings::*field;
+  const char* fileKey;
+  const char* environment; // nullptr: the file only
+  bool secret = false;     // removed from the environment once read
+};
+
+const ConfigKey configKeys[] = {
+    {&Settings::api, "ebay/api", "TROVADEX_API"},
+    {&Settings::apiEndpoint, "ebay/endpoint", "TROVADEX_API_ENDPOINT"},
+    {&Settings::oauthEndpoint, "ebay/oauthEndpoint", "TROVADEX_OAUTH_ENDPOINT"},
+    {&Settings::browseEndpoint, "ebay/browseEndpoint", "TROVADEX_BROWSE_ENDPOINT"},
+    {&Settings::marketplace, "ebay/marketplace", "TROVADEX_MARKETPLACE"},
+    {&Settings::itemLocation, "ebay/itemLocation", "TROVADEX_ITEM_LOCATION"},
+    {&Settings::devId, "ebay/devId", "TROVADEX_DEV_ID"},
+    {&Settings::appId, "ebay/appId", "TROVADEX_APP_ID"},
+    {&Settings::certId, "ebay/certId", "TROVADEX_CERT_ID", true},
+    {&Settings::authToken, "ebay/authToken", "TROVADEX_AUTH_TOKEN", true},
+    {&Settings::caFile, "ebay/caFile", "TROVADEX_CA_FILE"},
+    {&Settings::itemLinkPrefix, "links/itemLinkPrefix", nullptr},
+    {&Settings::homeLinkUrl, "links/homeLinkUrl", nullptr},
+    {&Settings::productPageUrl, "links/productPageUrl", nullptr},
+};
+
+// "key = value" lines under "[section]" lines, '#' or ';' at the start of a line for a comment. A value is
+// taken as written, blanks around it aside: no quoting, escaping or lists, so "/a,b" stays "/a,b".
+std::map<std::string, std::string> readIni(QFile& file) {
+  std::map<std::string, std::string> values;
+  std::string section;
+  while (!file.atEnd()) {
+    const std::string line = file.readLine().trimmed().toStdString();
+    if (line.empty() || line[0] == '#' || line[0] == ';') continue;
+    if (line.front() == '[' && line.back() == ']') {
+      section = QByteArray::fromStdString(line.substr(1, line.size() - 2)).trimmed().toStdString();
+      continue;
+    }
+    const auto equals = line.find('=');
+    if (equals == std::string::npos) continue;
+    const QByteArray key = QByteArray::fromStdString(line.substr(0, equals)).trimmed();
+    values[section + "/" + key.toStdString()] =
+        QByteArray::fromStdString(line.substr(equals + 1)).trimmed().toStdString();
+  }
+  return values;
+}
+
+void readConfigFile(Settings& s, const std::string& path) {
+  if (!QFileInfo(QString::fromStdString(path)).isFile()) return;
+  // The file decides where the account goes: whoever else can change it, a link to it or a folder on the
+  // way, could send the account to a server of theirs.
+  const FileTrust trust = traceFile(path);
+  if (!trust.unsafe.empty()) {
+    s.refusal = "Trovadex cannot start: the configuration file " + path +
+                " decides where your eBay account is sent, and " + unsafeReason(trust) +
+                ". Please correct it and start Trovadex again.";
+    return;
+  }
+  QFile file(QString::fromStdString(trust.resolved));
+  if (trust.resolved.empty() || !file.open(QIODevice::ReadOnly)) {
+    s.warnings.push_back("cannot read the configuration file " + path);
+    return;
+  }
+  s.configFile = path;
+  if (trust.othersRead)
+    s.warnings.push_back(path + " can be read by other users and may hold your eBay keys; make it private "
+                                "(chmod 600)");
+  const auto values = readIni(file);
+  for (const auto& key : configKeys)
+    if (const auto found = values.find(key.fileKey); found != values.end()) s.*key.field = found->second;
+}
+
+bool isLoopbackHost(const QString& host) {
+  if (host.compare("localhost", Qt::CaseInsensitive) == 0 || host == "::1") return true;
+  const QStringList parts = host.split('.');
+  if (parts.size() != 4 || parts[0] != "127") return false;
+  for (const QString& part : parts) {
+    bool number = false;
+    const int value = part.toInt(&number);
+    if (!number || value < 0 || value > 255) return false;
+  }
+  return true;
+}
+
+// Every endpoint in use must be HTTPS; extra certificates are trusted only when they all are local (the
+// sandbox's), so a stale or replaced file can never vouch for eBay itself.
+void checkEndpoints(Settings& s) {
+  struct Endpoint {
+    const std::string& address;
+    const char* variable;
+    const char* fileKey;
+  };
+  std::vector<Endpoint> endpoints;
+  if (s.api == "trading") {
+    endpoints.push_back({s.apiEndpoint, "TROVADEX_API_ENDPOINT", "endpoint"});
+  } else if (s.api == "browse") {
+    endpoints.push_back({s.oauthEndpoint, "TROVADEX_OAUTH_ENDPOINT", "oauthEndpoint"});
+    endpoints.push_back({s.browseEndpoint, "TROVADEX_BROWSE_ENDPOINT", "browseEndpoint"});
+  } else {
+    s.refusal =
+        "Trovadex cannot start: the eBay API (TROVADEX_API, or api in the [ebay] part of the configuration "
+        "file) is \"" +
+        s.api + "\"; it must be trading or browse. Please correct it and start Trovadex again.";
+    return;
+  }
+  // eBay answers a marketplace its search does not serve as EBAY_US, in dollars: never sent. Only one of
+  // these names travels in the header line.
+  if (s.browse() && marketplaceCountry(s.marketplace).empty()) {
+    std::string served;
+    for (const std::string& name : searchMarketplaces()) served += (served.empty() ? "" : ", ") + name;
+    s.refusal = "Trovadex cannot start: the eBay marketplace (TROVADEX_MARKETPLACE, or marketplace in the [ebay] "
+                "part of the configuration file) must be one that eBay's search serves: " +
+                served + ". Please correct it and start Trovadex again.";
+    return;
+  }
+  const bool country = s.itemLocation.size() == 2 && std::all_of(s.itemLocation.begin(), s.itemLocation.end(),
+                                                                 [](char c) { return c >= 'A' && c <= 'Z'; });
+  if (s.browse() && !s.itemLocation.empty() && s.itemLocation != "any" && !country) {
+    s.refusal =
+        "Trovadex cannot start: the items' location (TROVADEX_ITEM_LOCATION, or itemLocation in the [ebay] "
+        "part of the configuration file) must be a country's two-letter code such as DE, or any. Please "
+        "correct it and start Trovadex again.";
+    return;
+  }
+  bool allLocal = true;
+  for (const auto& endpoint : endpoints) {
+    const QUrl url(QString::fromStdString(endpoint.address));
+    if (url.scheme().compare("https", Qt::CaseInsensitive) != 0 || url.host().isEmpty()) {
+      s.refusal = std::string("Trovadex cannot start: the eBay endpoint (") + endpoint.variable + ", or " +
+                  endpoint.fileKey +
+                  " in the [ebay] part of the configuration file) must be an https:// address, so "
+                  "that your eBay account is never sent in the clear. Please correct it and start Trovadex again.";
+      return;
+    }
+    allLocal = allLocal && isLoopbackHost(url.host());
+  }
+  if (s.caFile.empty()) return;
+  if (!allLocal) {
+    s.warnings.push_back("the extra certificates in " + s.caFile +
+                         " (TROVADEX_CA_FILE) are ignored: they are "
+                         "trusted only for an endpoint on this computer");
+    s.caFile.clear();
+    return;
+  }
+  // Whoever can change the certificates can put a server of theirs in the sandbox's place.
+  const FileTrust trust = traceFile(s.caFile);
+  if (!trust.unsafe.empty()) {
+    s.refusal = "Trovadex cannot start: the extra certificates in " + s.caFile +
+                " (TROVADEX_CA_FILE) decide which server receives your eBay account, and " + unsafeReason(trust) +
+                ". Please correct it and start Trovadex again.";
+    return;
+  }
+  // Read once, here, where they were checked: what the file says later is not trusted.
+  QFile ca(QString::fromStdString(trust.resolved));
+  constexpr qint64 largestCaFile = 1 << 20; // some 700 certificates
+  if (trust.resolved.empty() || ca.size() > largestCaFile || !ca.open(QIODevice::ReadOnly))
+    s.warnings.push_back("cannot read the extra certificates in " + s.caFile + " (TROVADEX_CA_FILE)");
+  else
+    s.caCertificates = ca.read(largestCaFile).toStdString();
+}
+
+} // namespace
+
+std::optional<std::string> processEnvironment(const char* name) {
+  if (const char* value = std::getenv(name)) return std::string(value);
+  return std::nullopt;
+}
+
+std::string defaultConfigFilePath() {
+  const QString folder = QStandardPaths::writableLocation(QStandardPaths::AppConfigLocation);
+  return (folder + "/trovadex.conf").toStdString();
+}
+
+Settings loadSettings(const EnvironmentLookup& env, const std::string& defaultConfigFile,
+                      const std::string& programFolder) {
+  Settings s;
+  s.apiEndpoint = "https://api.ebay.com/ws/api.dll";
+  s.oauthEndpoint = "https://api.ebay.com/identity/v1/oauth2/token";
+  s.browseEndpoint = "https://api.ebay.com/buy/browse/v1/item_summary/search";
+  s.marketplace = "EBAY_US";
+  // No affiliate account of ours exists, so items open at the address eBay gives.
+  s.itemLinkPrefix = "";
+  s.homeLinkUrl = "https://www.ebay.com/";
+  s.productPageUrl = QUrl::fromLocalFile(QString::fromStdString(programFolder) + "help/fulledition.html")
+                         .toString()
+                         .toStdString();
+  s.supportAddress = "support@halvern.example";
+
+  const auto configured = env("TROVADEX_CONFIG");
+  readConfigFile(s, configured && !configured->empty() ? *configured : defaultConfigFile);
+  if (!s.refusal.empty()) return s;
+  for (const auto& key : configKeys)
+    if (key.environment)
+      if (auto value = env(key.environment)) s.*key.field = *value;
+  checkEndpoints(s);
+  return s;
+}
+
+std::string Settings::locatedIn() const {
+  if (itemLocation == "any") return {};
+  return itemLocation.empty() ? marketplaceCountry(marketplace) : itemLocation;
+}
+
+void forgetSecretsInEnvironment() {
+  for (const auto& key : configKeys)
+    if (key.secret) wipeEnvironmentVariable(key.environment);
+}

@@ -1,0 +1,125 @@
+// The results grid: slot 1's rows under a row of titles, the count in the status line.
+#include <QCoreApplication>
+#include <QFontMetrics>
+#include <QPushButton>
+#include <QSignalBlocker>
+#include <QStringList>
+#include <QStyle>
+#include <QTableWidget>
+
+#include "gui/errorreport.h"
+#include "core/rows/rows.h"
+#include "core/text/errortext.h"
+#include "gui/globals.h"
+#include "gui/main.h"
+#include "core/text/plaintext.h"
+#include "core/ebay/trading/tradinganswer.h"
+#include "gui/controls/stringgrid.h"
+#include "core/search/slots.h"
+
+namespace {
+
+constexpr int filledColumns = 6;
+const QString newRowTip = "New since the search before";
+const QColor titleGrey(225, 225, 225);
+
+// A row that is new since the search before is drawn bold and says so when pointed at, as a cell says where its
+// text comes from (note) when that is not what the column says.
+void setCell(QTableWidget& grid, int row, int column, const std::string& text, bool isNew,
+             const std::string& note = {}) {
+  auto* item = new QTableWidgetItem(printableLine(QString::fromStdString(text)));
+  QFont font = grid.font();
+  font.setBold(isNew);
+  item->setFont(font);
+  // The columns keep their widths: a text cut short there ("EUR 413.…") is shown whole when pointed at.
+  const QString whole = item->text();
+  QStringList tip;
+  if (QFontMetrics(font).horizontalAdvance(whole) >
+      grid.columnWidth(column) - 2 * grid.style()->pixelMetric(QStyle::PM_FocusFrameHMargin) - 2)
+    tip << whole;
+  if (!note.empty()) tip << QString::fromStdString(note);
+  if (isNew) tip << newRowTip;
+  item->setToolTip(tooltipLines(tip));
+  grid.setItem(row, column, item);
+}
+
+// The title row is drawn grey, stays at the top and cannot be selected, like a fixed row.
+void fixTitleRow(TStringGrid& grid, bool fixed) {
+  grid.setTitleRowFixed(fixed);
+  for (int column = 0; column < grid.columnCount(); ++column) {
+    QTableWidgetItem* item = grid.item(0, column);
+    if (!item) grid.setItem(0, column, item = new QTableWidgetItem);
+    item->setBackground(fixed ? QBrush(titleGrey) : QBrush());
+    item->setFlags(fixed ? Qt::ItemIsEnabled : Qt::ItemIsEnabled | Qt::ItemIsSelectable);
+  }
+}
+
+} // namespace
+
+void TForm1::clearGridCells() { auctionList->clearContents(); }
+
+void TForm1::showresults(const std::string& widened) {
+  try {
+    btnView->hide();
+    {
+      // Room for the titles and the most items a search keeps: cells beyond the rows are dropped.
+      const QSignalBlocker blocker(auctionList);
+      auctionList->setRowCount(static_cast<int>(maxRows) + 1);
+      clearGridCells();
+    }
+    fixTitleRow(*auctionList, true);
+    const TSearch& slot = searchList->slot(selectedSlot);
+    const char* titles[] = {"Item Number", "Title", "Current", "Bids", slot.buyItNow == 0 ? "Ends in" : "Started",
+                            "BuyItNow"};
+    for (int column = 0; column < filledColumns; ++column) auctionList->item(0, column)->setText(titles[column]);
+    // A copy: the window answers input between rows, and the rows must stay whole meanwhile.
+    const std::vector<Tferg> rows = slot.results;
+    int row = 1;
+    for (const Tferg& item : rows) {
+      setCell(*auctionList, row, 0, item.itemId, item.isNew);
+      setCell(*auctionList, row, 1, item.title, item.isNew);
+      setCell(*auctionList, row, 2, item.currentText, item.isNew, item.currentNote);
+      setCell(*auctionList, row, 3, item.bids, item.isNew);
+      setCell(*auctionList, row, 4, item.timeText, item.isNew);
+      setCell(*auctionList, row, 5, item.buyItNowText, item.isNew);
+      ++row;
+      QCoreApplication::processEvents();
+    }
+    {
+      const QSignalBlocker blocker(auctionList);
+      auctionList->setRowCount(static_cast<int>(rows.size()) + 1);
+      if (!rows.empty()) auctionList->setCurrentCell(1, 0);
+    }
+    auctionList->scrollToTop();
+    if (auctionList->rowCount() > 1) {
+      btnView->show();
+      const std::string count = rows.size() == 1 ? std::string("There is 1 result")
+                                                 : "There are " + std::to_string(rows.size()) + " results";
+      setStatusText(count + " - " + (widened.empty() ? "click an item and press the button ->" : widened));
+    } else {
+      // A lone title row is no title row any more.
+      fixTitleRow(*auctionList, false);
+      setStatusText("There were no results for this search item" + (widened.empty() ? "" : " - " + widened));
+    }
+    QCoreApplication::processEvents();
+  } catch (...) {
+    reportError(
+        errorMessage(errortext::showing, currentExceptionClassName(), "show results", config.supportAddress));
+    shuttingDown = true;
+    btnView->hide();
+  }
+}
+
+void TForm1::emptygrid() {
+  const QSignalBlocker blocker(auctionList);
+  auctionList->setRowCount(50);
+  clearGridCells();
+  auctionList->setRowCount(1);
+  fixTitleRow(*auctionList, false);
+  auctionList->scrollToTop();
+}
+
+// Cells are never edited, so a click has nothing to switch off.
+void TForm1::auctionListClick() {}
+
+void TForm1::auctionListSelectCell(int, int row) { selectedRow = row; }

@@ -1,0 +1,61 @@
+// Opening items and the fixed pages in the browser, and the about panel.
+#include <QCoreApplication>
+#include <QFrame>
+#include <QTextEdit>
+
+#include "gui/errorreport.h"
+#include "core/text/errortext.h"
+#include "gui/globals.h"
+#include "gui/main.h"
+#include "core/ebay/calltally.h"
+#include "core/text/abouttext.h"
+#include "core/rows/urlencode.h"
+#include "core/search/slots.h"
+
+void TForm1::auctionListDblClick() {
+  try {
+    const TSearch* slot = shownSlot();
+    // The titles name no item.
+    if (!timeSynced || !slot || selectedRow == 0) return;
+    const auto& results = slot->results;
+    if (results.empty()) return;
+    // Row 0 holds the titles; a row that names no item (none chosen yet, or left from a longer list)
+    // fails this checked index.
+    const Tferg& item = results.at(static_cast<std::size_t>(selectedRow - 1));
+    const std::string link = itemLink(config.itemLinkPrefix, item.itemUrl);
+    if (link.empty()) return;
+    openAddress(link);
+  } catch (...) {
+    reportError(
+        errorMessage(errortext::general, currentExceptionClassName(), "launch browser", config.supportAddress));
+  }
+}
+
+void TForm1::Image3Click() { openAddress(config.homeLinkUrl); }
+void TForm1::RegisterwitheBaynow1Click() { openAddress(config.homeLinkUrl); }
+void TForm1::Label2Click() { openAddress(config.productPageUrl); }
+void TForm1::Label14Click() { openAddress(config.productPageUrl); }
+void TForm1::Image4Click() { openAddress(config.productPageUrl); }
+void TForm1::Image5Click() { openAddress(config.productPageUrl); }
+void TForm1::Memo1Click() { openAddress(config.productPageUrl); }
+
+void TForm1::showAboutText() {
+  std::string text = aboutText();
+  if (browse) text += "\n" + callsTodayText(browse->callsToday()) + "\n";
+  Memo1->setPlainText(QString::fromStdString(text));
+  Memo1->selectAll();
+  Memo1->setAlignment(Qt::AlignHCenter);
+  Memo1->moveCursor(QTextCursor::Start);
+}
+
+void TForm1::AboutTrovadex1Click() {
+  showAboutText();
+  aboutpanel->setVisible(true);
+  aboutpanel->raise();
+  QCoreApplication::processEvents();
+}
+
+void TForm1::Button2Click() {
+  aboutpanel->setVisible(false);
+  QCoreApplication::processEvents();
+}

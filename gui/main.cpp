@@ -1,0 +1,421 @@
+#include "gui/main.h"
+
+#include <QLoggingCategory>
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QDir>
+#include <QFrame>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QScreen>
+#include <QStandardPaths>
+#include <QTableWidget>
+#include <QTextEdit>
+#include <cstdio>
+
+#include "gui/controls/clickable.h"
+#include "gui/errorreport.h"
+#include "core/text/errortext.h"
+#include "gui/globals.h"
+#include "gui/workers/guicall.h"
+#include "pictures/pictures.h"
+#include "core/text/plaintext.h"
+#include "core/search/privatefile.h"
+#include "core/settings/programfiles.h"
+#include "gui/tray.h"
+#include "gui/workers/zibthread.h"
+#include "gui/workers/searchthread.h"
+#include "gui/workers/timethread.h"
+#include "gui/controls/stringgrid.h"
+#include "gui/controls/radiogroup.h"
+#include "core/search/slots.h"
+
+namespace {
+
+const QColor yellow(255, 255, 0);
+
+// The form names fonts that a Linux desktop seldom has; DejaVu stands in for them.
+void substituteDesignedFonts() {
+  for (const char* family : {"Tahoma", "Minya Nouvelle", "Huxtable"})
+    QFont::insertSubstitutions(family, {"DejaVu Sans Condensed", "DejaVu Sans", "Sans Serif"});
+}
+
+// The window was designed in pixels, which a font in the form cannot hold (Designer's sizes are points, which
+// grow with the screen's resolution): each control's size in pixels is its "pixelSize" property there.
+void applyPixelSizes(QWidget* form) {
+  QList<QWidget*> widgets = form->findChildren<QWidget*>();
+  widgets.prepend(form);
+  for (QWidget* widget : widgets)
+    if (const QVariant pixels = widget->property("pixelSize"); pixels.isValid()) {
+      QFont font = widget->font();
+      font.setPixelSize(pixels.toInt());
+      widget->setFont(font);
+    }
+}
+
+// The colours the window was designed with, whatever the desktop's theme: dark text on the yellow panels,
+// white boxes with dark text. Buttons keep the desktop's own pair of colours, which always go together.
+QPalette designedPalette(QPalette palette) {
+  const QColor dark(0, 0, 0), greyed(120, 120, 120), white(255, 255, 255);
+  for (auto group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled}) {
+    const QColor& text = group == QPalette::Disabled ? greyed : dark;
+    palette.setColor(group, QPalette::Window, yellow);
+    palette.setColor(group, QPalette::WindowText, text);
+    palette.setColor(group, QPalette::Base, white);
+    palette.setColor(group, QPalette::AlternateBase, white);
+    palette.setColor(group, QPalette::Text, text);
+    palette.setColor(group, QPalette::PlaceholderText, greyed);
+  }
+  return palette;
+}
+
+} // namespace
+
+TForm1::TForm1(Options o)
+    : options(std::move(o)), transport(options.transport),
+      ebayClock(options.elapsed ? options.elapsed : ElapsedClock(sinceBoot)) {
+  // Every eBay call in flight ends promptly once the close is under way.
+  transport.cancel = &closing;
+  if (!options.ebayCall) options.ebayCall = httpsCall;
+  folder = options.programFolder.isEmpty() ? programFilesFolder(QCoreApplication::applicationDirPath())
+                                           : options.programFolder;
+  buildWindow();
+
+  Timer1.setInterval(1000);
+  Timer2.setInterval(1000);
+  Timer3.setInterval(200);
+  Timer5.setInterval(150);
+  Timer6.setInterval(600000);
+  tmrShutdown.setInterval(1000);
+  for (auto [timer, name] : {std::pair{&Timer1, "Timer1"},
+                             {&Timer2, "Timer2"},
+                             {&Timer3, "Timer3"},
+                             {&Timer5, "Timer5"},
+                             {&Timer6, "Timer6"},
+                             {&tmrShutdown, "tmrShutdown"}})
+    timer->setObjectName(name);
+  connectHandlers();
+  Timer5.start();
+  Timer6.start();
+  tmrShutdown.start();
+
+  FormCreate();
+}
+
+TForm1::~TForm1() { waitForThreads(); }
+
+void TForm1::buildWindow() {
+  substituteDesignedFonts();
+  setupUi(this);
+  applyPixelSizes(this);
+  // The window, its taskbar entry and the tray show the icon the desktop's menu shows.
+  setWindowIcon(programIcon());
+  setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                 Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
+  setPalette(designedPalette(palette()));
+  // The bar lies on the window's yellow and draws its titles as button texts.
+  QPalette bar = MainMenu1->palette();
+  for (auto group : {QPalette::Active, QPalette::Inactive}) bar.setColor(group, QPalette::ButtonText, Qt::black);
+  MainMenu1->setPalette(bar);
+
+  Image3->setPixmap(QPixmap::fromImage(drawEbayBadge()));
+  Image5->setPixmap(QPixmap::fromImage(drawMakerLogo()));
+  showAboutText();
+  Memo1->viewport()->installEventFilter(this);
+  Memo1->viewport()->setCursor(Qt::PointingHandCursor);
+  btnView->hide();
+  aboutpanel->hide();
+  // The window keeps its size: the client area is 614 x 493 below the menu.
+  setFixedSize(614, 493 + MainMenu1->sizeHint().height());
+}
+
+void TForm1::connectHandlers() {
+  connect(&Timer1, &QTimer::timeout, this, &TForm1::Timer1Timer);
+  connect(&Timer2, &QTimer::timeout, this, &TForm1::Timer2Timer);
+  connect(&Timer3, &QTimer::timeout, this, &TForm1::Timer3Timer);
+  connect(&Timer5, &QTimer::timeout, this, &TForm1::Timer5Timer);
+  connect(&Timer6, &QTimer::timeout, this, &TForm1::Timer6Timer);
+  connect(&tmrShutdown, &QTimer::timeout, this, &TForm1::tmrShutdownTimer);
+
+  connect(Exit1, &QAction::triggered, this, &TForm1::Exit1Click);
+  connect(RegisterwitheBaynow1, &QAction::triggered, this, &TForm1::RegisterwitheBaynow1Click);
+  connect(AboutTrovadex1, &QAction::triggered, this, &TForm1::AboutTrovadex1Click);
+
+  connect(Edit2, &QLineEdit::textChanged, this, &TForm1::Edit2Change);
+  Edit2->installEventFilter(this);
+  // The two buttons run each other's handler, as they always have: "Search Now" (Button4) runs Button3Click,
+  // "Hide Trovadex" (Button3) runs Button4Click.
+  connect(Button4, &QPushButton::clicked, this, &TForm1::Button3Click);
+  connect(rdgbin, &TRadioGroup::clicked, this, &TForm1::rdgbinClick);
+  connect(Image3, &ClickableLabel::clicked, this, &TForm1::Image3Click);
+
+  connect(Button3, &QPushButton::clicked, this, &TForm1::Button4Click);
+  connect(CheckBox1, &QCheckBox::toggled, this, &TForm1::CheckBox1Click);
+  connect(rdgSearch, &TRadioGroup::clicked, this, &TForm1::rdgSearchClick);
+  connect(Label14, &ClickableLabel::clicked, this, &TForm1::Label14Click);
+
+  connect(lblStatus, &ClickableLabel::clicked, this, &TForm1::lblStatusClick);
+  connect(btnView, &QPushButton::clicked, this, &TForm1::auctionListDblClick);
+  connect(auctionList, &QTableWidget::cellDoubleClicked, this, &TForm1::auctionListDblClick);
+  connect(auctionList, &QTableWidget::cellClicked, this, &TForm1::auctionListClick);
+  connect(auctionList, &QTableWidget::currentCellChanged, this,
+          [this](int row, int column) { auctionListSelectCell(column, row); });
+  // A press on the row that is already current changes no cell, and still chooses that row.
+  connect(auctionList, &QTableWidget::cellPressed, this,
+          [this](int row, int column) { auctionListSelectCell(column, row); });
+  connect(auctionList, &TStringGrid::pressedTitles, this, [this] {
+    auctionList->clearSelection();
+    auctionListSelectCell(0, 0);
+  });
+  connect(Label2, &ClickableLabel::clicked, this, &TForm1::Label2Click);
+
+  connect(Image4, &ClickableLabel::clicked, this, &TForm1::Image4Click);
+  connect(Image5, &ClickableLabel::clicked, this, &TForm1::Image5Click);
+  connect(Button2, &QPushButton::clicked, this, &TForm1::Button2Click);
+}
+
+bool TForm1::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == Edit2 && event->type() == QEvent::KeyPress) {
+    const int key = static_cast<QKeyEvent*>(event)->key();
+    Edit2KeyDown(key == Qt::Key_Return || key == Qt::Key_Enter ? 13 : key);
+  } else if (Memo1 && watched == Memo1->viewport() && event->type() == QEvent::MouseButtonPress) {
+    Memo1Click();
+  }
+  return QMainWindow::eventFilter(watched, event);
+}
+
+bool TForm1::guarded(const char* beginning, const char* step, const std::function<void()>& work) {
+  try {
+    work();
+    return true;
+  } catch (...) {
+    reportError(errorMessage(beginning, currentExceptionClassName(), step, config.supportAddress));
+    return false;
+  }
+}
+
+bool TForm1::loadPictures() {
+  const std::pair<QLabel*, const std::string*> pictures[] = {
+      {Image1, &config.zibPicture1}, {Image2, &config.zibPicture2}, {Image4, &config.logoPicture}};
+  for (const auto& [label, name] : pictures) {
+    const QString path = folder + QString::fromStdString(*name);
+    QPixmap pixmap;
+    if (!pixmap.load(path)) {
+      reportError("Trovadex cannot start: the picture " + QDir::toNativeSeparators(path).toStdString() +
+                  " is missing or cannot be read. Please install Trovadex again.");
+      return false;
+    }
+    label->setPixmap(pixmap);
+  }
+  return true;
+}
+
+void TForm1::FormCreate() {
+  config = loadSettings(options.environment ? options.environment : EnvironmentLookup(processEnvironment),
+                        defaultConfigFilePath(), folder.toStdString());
+  // The account is read: what the program starts later, the browser above all, does not inherit it.
+  if (!options.environment) forgetSecretsInEnvironment();
+  if (!config.warnings.empty()) {
+    std::string text = "Please look at Trovadex's settings:";
+    for (const auto& warning : config.warnings) {
+      std::fprintf(stderr, "Warning: %s\n", warning.c_str());
+      text += "\n\n- " + warning;
+    }
+    reportError(text);
+  }
+  rdgbin->setItemCaption(2, "eBay Stores");
+  if (!config.refusal.empty()) {
+    reportError(config.refusal);
+    return failStart();
+  }
+  // A missing picture stops the start like a failed step; nothing after it is created.
+  if (!loadPictures()) return failStart();
+  if (config.browse())
+    browse = std::make_unique<BrowseClient>(BrowseAccount{config.oauthEndpoint, config.browseEndpoint,
+                                                          config.marketplace, config.appId, config.certId,
+                                                          config.caCertificates},
+                                            transport, options.elapsed, options.ebayCall);
+  closing = false;
+  dataFolder =
+      ((options.dataFolder.isEmpty() ? QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation)
+                                     : options.dataFolder) +
+       "/Halvern/")
+          .toStdString();
+  makePrivateFolder(QString::fromStdString(dataFolder)); // a failure is told at the first save
+  seenFile = QString::fromStdString(dataFolder) + "seen-items.json";
+  seen = loadSeenItems(seenFile);
+  timeSyncFailed = false;
+  searchList = std::make_unique<TSearchList>();
+  zibFrame = 1;
+  selectedSlot = -1;
+  shuttingDown = false;
+  timeSynced = false;
+
+  if (!guarded(errortext::starting, "creating time thread", [&] {
+        if (options.beforeCreatingTimeThread) options.beforeCreatingTimeThread();
+        timeThread = std::make_unique<TtimeThread>(*this);
+        timeThread->start();
+        timeThreadStarted = true;
+      }))
+    return failStart();
+  for (QWidget* control : waitingForTheClock()) control->setEnabled(false);
+  if (!guarded(errortext::starting, "setting help file",
+               [&] { helpFile = folder + QString::fromStdString(config.helpFile); }))
+    return failStart();
+  if (!guarded(errortext::starting, "general initialisation", [&] {
+        popUpArmed = false;
+        zibThreadStarted = false;
+        tray = std::make_unique<TrayKeeper>(
+            *this, windowIcon(), options.trayAvailable.value_or(QSystemTrayIcon::isSystemTrayAvailable()));
+        connect(tray.get(), &TrayKeeper::activated, this, &TForm1::UMNotifyIcon);
+        connect(tray.get(), &TrayKeeper::restoredByUser, this, [this] {
+          popUpArmed = false;
+          waitingNew.clear();
+        });
+        connect(tray.get(), &TrayKeeper::noticeClicked, this, &TForm1::popup);
+        fillingEditor = false;
+        selectedRow = -1;
+        searchRequested = false;
+        auctionList->verticalHeader()->setDefaultSectionSize(20);
+        auctionList->setRowCount(0);
+        const int widths[] = {80, 290, 65, 30, 65, 65};
+        for (int column = 0; column < 6; ++column) auctionList->setColumnWidth(column, widths[column]);
+        selectedSlot = 1;
+        sethighlight();
+        Edit2->setEnabled(false);
+        disablesearchoptions();
+        auctionList->setRowCount(1);
+        clearGridCells();
+      }))
+    return failStart();
+}
+
+// The window closes within a second. Until then nothing that the failed start did not make may be reached:
+// every control that would use it stays locked.
+void TForm1::failStart() {
+  shuttingDown = true;
+  for (QWidget* control : std::initializer_list<QWidget*>{Panel3, Panel4, lblStatus, btnView, auctionList})
+    control->setEnabled(false);
+}
+
+void TForm1::showEvent(QShowEvent* event) {
+  QMainWindow::showEvent(event);
+  FormShow();
+}
+
+void TForm1::FormShow() {
+  if (shuttingDown || zibThreadStarted) return;
+  if (const QScreen* screen = this->screen()) move(screen->availableGeometry().center() - rect().center());
+  zibThread = std::make_unique<TzibThread>(*this);
+  zibThread->start();
+  zibThreadStarted = true;
+  Timer3.start();
+  // The first tick at once rather than a period later: eBay's time is asked for as the window appears.
+  QTimer::singleShot(0, this, &TForm1::Timer3Timer);
+  selectedSlot = 1;
+  showresults();
+}
+
+void TForm1::Timer3Timer() {
+  if (closing) return;
+  QCoreApplication::processEvents();
+  if (shuttingDown || timeSyncFailed) return;
+  if (!timeSynced) {
+    // Asked again on every tick until the time is known; the time worker takes it up within 100 ms.
+    timeSyncRequested = true;
+    QCoreApplication::processEvents();
+    return;
+  }
+  timeSyncRequested = false;
+  Timer3.stop();
+  guarded(errortext::general, "initialising values", [&] {
+    selectedSlot = 1;
+    fillingEditor = true;
+    Edit2->clear();
+    fillingEditor = false;
+    selectedSlot = 1;
+    sethighlight();
+    if (!searchThread) {
+      searchThread = std::make_unique<TsearchThread>(*this);
+      searchThread->start();
+      searchThreadStarted = true;
+    }
+    for (QWidget* control : waitingForTheClock()) control->setEnabled(true);
+    Button3->setEnabled(true);
+    Edit2->setFocus();
+    setStatusText("Welcome to Trovadex!");
+  });
+}
+
+std::array<QWidget*, 4> TForm1::waitingForTheClock() const { return {Edit2, CheckBox1, cbxPop, auctionList}; }
+
+void TForm1::closeEvent(QCloseEvent* event) {
+  FormCloseQuery();
+  event->accept();
+  FormClose();
+}
+
+void TForm1::stopTimers() {
+  for (QTimer* timer : {&Timer1, &Timer2, &Timer3, &Timer5}) timer->stop();
+}
+
+void TForm1::FormCloseQuery() {
+  shuttingDown = true;
+  setStatusText("Trovadex is shutting down, this may take up to 30 seconds, please wait......");
+  QCoreApplication::processEvents();
+  tmrShutdown.stop();
+  stopTimers();
+  QCoreApplication::processEvents();
+  closing = true;
+  if (searchThreadStarted && searchThread) searchThread->requestInterruption();
+  if (timeThreadStarted && timeThread) timeThread->requestInterruption();
+  if (tray) tray->removeIcon();
+  QCoreApplication::processEvents();
+  shuttingDown = true;
+}
+
+void TForm1::FormClose() { Q_EMIT closed(); }
+
+void TForm1::tmrShutdownTimer() {
+  if (closing || !shuttingDown) return;
+  tmrShutdown.stop();
+  QCoreApplication::processEvents();
+  close();
+  stopTimers();
+}
+
+void TForm1::Exit1Click() { shuttingDown = true; }
+
+void TForm1::waitForThreads() {
+  if (threadsAwaited) return;
+  threadsAwaited = true;
+  // The end of the program: whatever is still running is asked to stop, and its calls are cut short.
+  shuttingDown = true;
+  closing = true;
+  for (QThread* thread : std::initializer_list<QThread*>{zibThread.get(), searchThread.get(), timeThread.get()})
+    if (thread) thread->requestInterruption();
+  for (QThread* thread : std::initializer_list<QThread*>{zibThread.get(), searchThread.get(), timeThread.get()})
+    if (thread) waitServingHandOvers(*thread);
+}
+
+std::string TForm1::statusText() const { return lblStatus->text().toStdString(); }
+
+// Off unless asked for (QT_LOGGING_RULES="trovadex.status.debug=true"): lets a script follow a headless start.
+Q_LOGGING_CATEGORY(statusLog, "trovadex.status", QtInfoMsg)
+
+void TForm1::setStatusText(const std::string& text) {
+  lblStatus->setText(printableLine(QString::fromStdString(text)));
+  // eBay's words can be longer than the line has room for beside the view button: then the whole text shows when
+  // pointed at.
+  const int room = btnView->x() - lblStatus->x();
+  const bool fits = lblStatus->fontMetrics().horizontalAdvance(lblStatus->text()) <= room;
+  lblStatus->setToolTip(fits ? QString() : tooltipLines({lblStatus->text()}));
+  qCDebug(statusLog).noquote() << lblStatus->text();
+  Q_EMIT statusChanged(lblStatus->text());
+}

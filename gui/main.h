@@ -1,0 +1,182 @@
+#pragma once
+// The main window: every control, timer and handler of Trovadex.
+#include <QMainWindow>
+#include <QSystemTrayIcon>
+#include <QTimer>
+#include <array>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "core/settings/settings.h"
+#include "core/ebay/browse/browseclient.h"
+#include "core/ebay/clock.h"
+#include "core/ebay/trading/searchrequest.h"
+#include "core/ebay/trading/tradinganswer.h"
+#include "core/ebay/transport.h"
+#include "core/search/seenitems.h"
+#include "core/search/slots.h"
+#include "ui_main.h"
+#include <set>
+
+class TSearch;
+class TrayKeeper;
+class TtimeThread;
+class TsearchThread;
+class TzibThread;
+
+// The controls, by the names the program has always given them, come from the form (main.ui).
+class TForm1 : public QMainWindow, public Ui::TForm1 {
+  Q_OBJECT
+public:
+  // What a test may put in place of the real thing; the program uses the defaults.
+  struct Options {
+    QString programFolder;                          // empty: the folder of the running program
+    EnvironmentLookup environment;                  // empty: the process's environment
+    std::function<void()> beforeCreatingTimeThread; // a test makes the time worker's creation fail
+    TransportOptions transport;                     // the time-outs of every eBay call
+    HttpsCaller ebayCall;                           // empty: every eBay call over HTTPS (httpsCall)
+    QString dataFolder;                             // empty: the desktop's data folder
+    std::optional<bool> trayAvailable;              // empty: ask the desktop
+    ElapsedClock elapsed;                           // empty: this machine's clock, sleep included
+  };
+
+  explicit TForm1(Options options = {});
+  ~TForm1() override;
+
+  // Start-up and shut-down.
+  void FormCreate();
+  void FormShow();
+  void Timer3Timer();
+  void FormCloseQuery();
+  void FormClose();
+  void tmrShutdownTimer();
+  void Exit1Click();
+  // After the window has closed: stops the mascot and waits for the three threads, still serving their
+  // hand-overs. Runs once; the destructor runs it when nobody did.
+  void waitForThreads();
+
+  // Automatic search and eBay's clock.
+  void CheckBox1Click();
+  void rdgSearchClick();
+  void Timer1Timer();
+  void updatetimerlbl();
+  void Timer2Timer();
+  // eBay's time has come in: the clock goes on from it.
+  void setEbayTime(double time);
+  void Timer6Timer();
+
+  // Tray.
+  void Button4Click();
+  void UMNotifyIcon(QSystemTrayIcon::ActivationReason reason);
+  void popup();
+  // A search ended with items: the hidden window comes back, or, with "Pop up when items found" unticked,
+  // the tray's tip tells the count.
+  void itemsFound(std::size_t items);
+  // The search worker's, after a completed run with rows: marks the rows that were not among the rows of the same
+  // search's run before, and remembers these, in the data folder too.
+  void markNewItems(const SearchChoices& choices, std::vector<Tferg>& rows);
+
+  // Mascot.
+  void Timer5Timer();
+  void flipMascot(); // the mascot thread's change of picture, on this thread
+
+  // eBay.
+  std::string XMLRequest(const std::string& request, const std::string& callName);
+  // The Browse API's clock and token: eBay's time, or nothing after a reported failure.
+  std::optional<double> browseTime();
+  // One Browse API search, its items appended to records; false after a reported failure. widened: what eBay
+  // changed in the search it answered, for the status line; empty when nothing.
+  bool browseSearch(const SearchChoices& choices, double now, std::vector<TSearchResults>& records,
+                    std::string& widened);
+  void lblStatusClick();
+
+  // Search editor.
+  void enablesearchoptions();
+  void disablesearchoptions();
+  void sethighlight();
+  void emptymessageforselected();
+  void Edit2Change();
+  void Edit2KeyDown(int key);
+  void Button3Click();
+  void rdgbinClick();
+  // The slot the editor and the grid show; none before the slots are made (or after a failed start).
+  TSearch* shownSlot();
+
+  // Results grid.
+  // widened: what eBay changed in the search, said after the count.
+  void showresults(const std::string& widened = {});
+  void emptygrid();
+  void clearGridCells();
+  void auctionListClick();
+  void auctionListSelectCell(int column, int row);
+
+  // Links and the about panel.
+  void auctionListDblClick();
+  void Image3Click();
+  void RegisterwitheBaynow1Click();
+  void Label2Click();
+  void Label14Click();
+  void Image4Click();
+  void Image5Click();
+  void Memo1Click();
+  void AboutTrovadex1Click();
+  // The about panel's text, with the eBay calls of eBay's day through the Browse API.
+  void showAboutText();
+  void Button2Click();
+
+  const Settings& settings() const { return config; }
+  std::string statusText() const;
+  void setStatusText(const std::string& text);
+
+  // A failed clock or search call reported to the user, on this thread: status text and the work's flags.
+  void reportSearchFailure(const std::string& text = "Could not connect to eBay, please try again");
+  // The search request is over: a new one may be made, and the window may be hidden again.
+  void endSearchRequest();
+  void reportTimeSyncFailure(const std::string& text = "Could not connect to eBay, click here to try again");
+
+Q_SIGNALS:
+  void closed(); // the close has been allowed and the workers asked to stop
+  void statusChanged(const QString& text);
+
+protected:
+  void showEvent(QShowEvent* event) override;
+  void closeEvent(QCloseEvent* event) override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+  void buildWindow();
+  void connectHandlers();
+  bool loadPictures();
+  void failStart();
+  void stopTimers();
+  // The controls that stay locked until eBay's time is known ("Hide Trovadex" besides).
+  std::array<QWidget*, 4> waitingForTheClock() const;
+  void loadCountdown();
+  void flipCountdownTimer();
+  // Runs a step; an error in it is reported with the step's message. Gives false after an error.
+  bool guarded(const char* beginning, const char* step, const std::function<void()>& work);
+
+  Options options;
+  TransportOptions transport;
+  Settings config;
+  std::unique_ptr<BrowseClient> browse; // with the Browse API only
+  EbayClock ebayClock;
+  QString folder;
+  QString helpFile;
+  bool threadsAwaited = false;
+  bool focusBackToBox = false; // a search started while typing gives the focus back when it ends
+  SeenItems seen;              // the search worker's, once started
+  QString seenFile;
+  bool seenSaveFailed = false;      // the user has been told; the search worker's
+  std::set<std::string> waitingNew; // new items found while the window is hidden
+
+public:
+  QTimer Timer1, Timer2, Timer3, Timer5, Timer6, tmrShutdown;
+
+  std::unique_ptr<TrayKeeper> tray;
+  std::unique_ptr<TtimeThread> timeThread;
+  std::unique_ptr<TsearchThread> searchThread;
+  std::unique_ptr<TzibThread> zibThread;
+};

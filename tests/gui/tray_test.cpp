@@ -1,0 +1,165 @@
+// Hiding into the tray and coming back: headless the desktop has no tray, so the window minimises; a window told
+// that there is one takes the tray's path.
+#include <QCheckBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSystemTrayIcon>
+#include <QTest>
+#include <atomic>
+#include <gtest/gtest.h>
+#include <thread>
+
+#include "gui/workers/guicall.h"
+#include "gui/tray.h"
+#include "support/guitest.h"
+
+namespace {
+bool hidden(const TForm1& form) { return form.isMinimized() || !form.isVisible(); }
+
+std::unique_ptr<TForm1> windowWithATray(const SandboxForTests& sandbox) {
+  TForm1::Options options = quickOptions();
+  options.trayAvailable = true;
+  return startedWindow(sandbox.options(options));
+}
+} // namespace
+
+TEST(Tray, HideThenALeftClickBringsTheWindowBack) {
+  SandboxForTests sandbox{Road::InProcess};
+  auto form = startedWindow(sandbox.options());
+  ASSERT_FALSE(QSystemTrayIcon::isSystemTrayAvailable());
+  QTest::mouseClick(control<QPushButton>(*form, "Button3"), Qt::LeftButton);
+  EXPECT_TRUE(popUpArmed);
+  EXPECT_TRUE(hidden(*form));
+  for (auto reason : {QSystemTrayIcon::Context, QSystemTrayIcon::DoubleClick, QSystemTrayIcon::MiddleClick,
+                      QSystemTrayIcon::Unknown}) {
+    form->UMNotifyIcon(reason);
+    EXPECT_TRUE(popUpArmed);
+    EXPECT_TRUE(hidden(*form));
+  }
+  form->UMNotifyIcon(QSystemTrayIcon::Trigger);
+  EXPECT_FALSE(popUpArmed);
+  EXPECT_FALSE(hidden(*form));
+  EXPECT_FALSE(form->tray->iconShown());
+}
+
+TEST(Tray, HidingAndRestoringAgainStartsNothingTwice) {
+  SandboxForTests sandbox{Road::InProcess};
+  auto form = startedWindow(sandbox.options());
+  const QThread* mascot = form->zibThread.get();
+  const QThread* worker = form->searchThread.get();
+  for (int i = 0; i < 4; ++i) {
+    form->Button4Click();
+    EXPECT_TRUE(hidden(*form));
+    form->UMNotifyIcon(QSystemTrayIcon::Trigger);
+    EXPECT_FALSE(hidden(*form));
+  }
+  EXPECT_EQ(form->zibThread.get(), mascot);
+  EXPECT_EQ(form->searchThread.get(), worker);
+  EXPECT_FALSE(form->Timer3.isActive());
+  EXPECT_EQ(status(*form), "Welcome to Trovadex!");
+}
+
+TEST(Tray, AWorkerBringsTheWindowBackThroughTheWindowsThread) {
+  SandboxForTests sandbox{Road::InProcess};
+  auto form = startedWindow(sandbox.options());
+  form->Button4Click();
+  std::atomic<bool> done{false};
+  std::thread worker([&] {
+    runOnGui([&] { form->popup(); });
+    done = true;
+  });
+  ASSERT_TRUE(waitUntil([&] { return done.load(); }));
+  worker.join();
+  EXPECT_FALSE(hidden(*form));
+  EXPECT_FALSE(popUpArmed);
+}
+
+TEST(Tray, TheHideButtonIsGreyWhileASearchIsRequested) {
+  SandboxForTests sandbox{Road::InProcess};
+  sandbox->setFault(Fault::Hang, "GetSearchResults");
+  auto form = startedWindow(sandbox.options());
+  auto* hideButton = control<QPushButton>(*form, "Button3");
+  control<QLineEdit>(*form, "Edit2")->setText("lamp");
+  control<QPushButton>(*form, "Button4")->click();
+  EXPECT_FALSE(hideButton->isEnabled());
+  ASSERT_TRUE(waitUntil([&] { return !searchRequested; }));
+  EXPECT_TRUE(hideButton->isEnabled());
+}
+
+TEST(Tray, WithATrayTheIconStandsInForTheHiddenWindow) {
+  SandboxForTests sandbox{Road::InProcess};
+  auto form = windowWithATray(sandbox);
+  EXPECT_FALSE(form->tray->iconShown());
+  form->Button4Click();
+  EXPECT_TRUE(form->tray->iconShown());
+  EXPECT_EQ(form->tray->tip(), "Trovadex");
+  EXPECT_FALSE(form->isVisible());
+  EXPECT_FALSE(form->isMinimized());
+  form->UMNotifyIcon(QSystemTrayIcon::Trigger);
+  EXPECT_FALSE(form->tray->iconShown());
+  EXPECT_TRUE(form->isVisible());
+  EXPECT_FALSE(popUpArmed);
+  form->Button4Click();
+  ASSERT_TRUE(form->tray->iconShown());
+  form->close();
+  EXPECT_FALSE(form->tray->iconShown());
+}
+
+// Notification daemons read the body as markup, and its lines are sellers' titles: they arrive escaped.
+TEST(Tray, ANotificationsBodyIsEscapedForTheDaemon) {
+  QWidget window;
+  TrayKeeper tray(window, QIcon(), true);
+  tray.hide();
+  tray.tellNew("2 new items for \"lens\"", {"<b>Nikon</b> & <a href=\"https://x.test/\">cheap</a>",
+                                            "<img src=\"file:///etc/passwd\">\nforged"});
+  EXPECT_EQ(tray.lastNotice(),
+            "2 new items for \"lens\"\n"
+            "&lt;b&gt;Nikon&lt;/b&gt; &amp; &lt;a href=&quot;https://x.test/&quot;&gt;cheap&lt;/a&gt;\n"
+            "&lt;img src=&quot;file:///etc/passwd&quot;&gt;\\x0aforged");
+}
+
+// "Pop up when items found": ticked, the hidden window comes back with the items; unticked, it stays hidden and
+// the tray's tip tells what was found.
+TEST(Tray, PopUpWhenItemsFoundDecidesWhetherTheWindowComesBack) {
+  for (const bool popUp : {false, true}) {
+    SandboxForTests sandbox{Road::InProcess};
+    auto form = windowWithATray(sandbox);
+    control<QLineEdit>(*form, "Edit2")->setText("camera");
+    control<QCheckBox>(*form, "cbxPop")->setChecked(popUp);
+    form->Button4Click();
+    form->Button3Click(); // as the automatic search presses it
+    ASSERT_TRUE(waitUntil([&] { return !searchRequested && searchList->slot(1).results.size() == 50; }));
+    runFor(std::chrono::milliseconds(200)); // the worker's last hand-overs
+    EXPECT_EQ(form->isVisible(), popUp) << popUp;
+    EXPECT_EQ(popUpArmed, !popUp) << popUp;
+    EXPECT_EQ(form->tray->iconShown(), !popUp) << popUp;
+    if (!popUp) {
+      EXPECT_EQ(form->tray->tip(), "Trovadex - 50 items found");
+    }
+    form->close();
+    form->waitForThreads();
+  }
+}
+
+TEST(Tray, NothingBringsTheWindowBackOnceTheCloseHasBegun) {
+  SandboxForTests sandbox{Road::InProcess};
+  auto form = windowWithATray(sandbox);
+  searchList->slot(1).results = {row("1")};
+  form->Button4Click();
+  form->close(); // from the taskbar's menu, say, while a search is under way
+  form->itemsFound(1);
+  form->UMNotifyIcon(QSystemTrayIcon::Trigger);
+  EXPECT_FALSE(form->isVisible());
+}
+
+// Without a tray the window is only minimised; brought back from the taskbar it is no longer hidden, and a search
+// that finds items must not snatch the focus.
+TEST(Tray, AMinimisedWindowRestoredByTheUserIsNoLongerHidden) {
+  SandboxForTests sandbox{Road::InProcess};
+  auto form = startedWindow(sandbox.options());
+  form->Button4Click();
+  ASSERT_TRUE(form->isMinimized());
+  ASSERT_TRUE(popUpArmed);
+  form->showNormal();
+  EXPECT_FALSE(popUpArmed);
+}

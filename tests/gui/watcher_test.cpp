@@ -1,0 +1,158 @@
+// The watcher: the rows that are new since the search before are bold, the tray tells of them while the window
+// is hidden, and what was seen is remembered across a restart.
+#include <QCheckBox>
+#include <QDir>
+#include <QFile>
+#include <QLineEdit>
+#include <QRadioButton>
+#include <gtest/gtest.h>
+
+#include "gui/tray.h"
+#include "support/guitest.h"
+
+using namespace std::chrono_literals;
+
+namespace {
+
+const SandboxTime start = std::chrono::sys_days{std::chrono::year{2026} / 12 / 17} + 9h;
+
+std::unique_ptr<TForm1> window(const SandboxForTests& sandbox, bool trayAvailable) {
+  TForm1::Options options = quickOptions();
+  options.trayAvailable = trayAvailable;
+  auto form = startedWindow(sandbox.options(options));
+  control<QLineEdit>(*form, "Edit2")->setText("e");
+  control<TRadioGroup>(*form, "rdgend")->findChildren<QRadioButton*>().at(0)->click(); // ending within the hour
+  control<QCheckBox>(*form, "cbxPop")->setChecked(false);
+  return form;
+}
+
+// One run as the automatic search starts it; its rows' ids, and the ids drawn bold.
+std::pair<QStringList, QStringList> run(TForm1& form) {
+  form.Button3Click();
+  EXPECT_TRUE(waitUntil([&] { return searchOver(form) && status(form).startsWith("There"); }));
+  runFor(200ms); // the worker's last hand-overs
+  auto* grid = control<QTableWidget>(form, "auctionList");
+  QStringList ids, bold;
+  for (int r = 1; r < grid->rowCount(); ++r) {
+    ids << grid->item(r, 0)->text();
+    bool allBold = true;
+    for (int c = 0; c < 6; ++c) allBold = allBold && grid->item(r, c)->font().bold();
+    if (allBold) bold << grid->item(r, 0)->text();
+    if (grid->item(r, 0)->font().bold() != allBold) ADD_FAILURE() << "a row half bold";
+    EXPECT_EQ(grid->item(r, 1)->toolTip().contains("New since the search before"), allBold);
+  }
+  return {ids, bold};
+}
+
+} // namespace
+
+TEST(Watcher, NewRowsAreBoldAndTheTrayTellsOfThemWhileHidden) {
+  SandboxForTests sandbox{Road::InProcess};
+  sandbox->setClock(start);
+  auto form = window(sandbox, true);
+  form->Button4Click(); // into the tray
+  const auto [first, firstBold] = run(*form);
+  ASSERT_EQ(first.size(), 50);
+  EXPECT_TRUE(firstBold.isEmpty()) << "a first run has nothing new";
+  EXPECT_TRUE(form->tray->lastNotice().isEmpty());
+  EXPECT_EQ(form->tray->tip(), "Trovadex - 50 items found");
+
+  // Half an hour earlier on eBay's side: listings ending later than the hour come into the window.
+  sandbox->setClock(start - 30min);
+  const auto [second, secondBold] = run(*form);
+  QStringList expectedNew;
+  for (const QString& id : second)
+    if (!first.contains(id)) expectedNew << id;
+  ASSERT_FALSE(expectedNew.isEmpty());
+  EXPECT_EQ(secondBold, expectedNew);
+  EXPECT_FALSE(form->isVisible());
+  const auto& rows = searchList->slot(1).results;
+  QStringList titles;
+  for (const Tferg& row : rows)
+    if (row.isNew && titles.size() < 3) titles << QString::fromStdString(row.title);
+  EXPECT_EQ(form->tray->lastNotice(),
+            QString("%1 new items for \"e\"\n").arg(expectedNew.size()) + titles.join('\n').toHtmlEscaped());
+  EXPECT_EQ(form->tray->tip(), QString("Trovadex - 50 items found, %1 new").arg(expectedNew.size()));
+
+  // The same again: nothing new, nothing told, and the tip still counts what waits.
+  const auto [third, thirdBold] = run(*form);
+  EXPECT_TRUE(thirdBold.isEmpty());
+  EXPECT_EQ(form->tray->tip(), QString("Trovadex - 50 items found, %1 new").arg(expectedNew.size()));
+
+  // A click on the notification brings the window back as a click on the icon does.
+  Q_EMIT form->tray->noticeClicked();
+  EXPECT_TRUE(form->isVisible());
+  EXPECT_FALSE(popUpArmed);
+  EXPECT_FALSE(form->tray->iconShown());
+}
+
+TEST(Watcher, WithoutATrayTheTaskbarEntryAsksForAttention) {
+  SandboxForTests sandbox{Road::InProcess};
+  sandbox->setClock(start);
+  auto form = window(sandbox, false);
+  form->Button4Click(); // minimised
+  run(*form);
+  EXPECT_FALSE(form->tray->askedForAttention());
+  sandbox->setClock(start - 30min);
+  run(*form);
+  EXPECT_TRUE(form->tray->askedForAttention());
+  EXPECT_TRUE(form->tray->lastNotice().contains(" new item")) << form->tray->lastNotice().toStdString();
+}
+
+TEST(Watcher, WhatWasSeenIsRememberedAcrossARestartAndADamagedMemoryIsNoFailure) {
+  SandboxForTests sandbox{Road::InProcess};
+  sandbox->setClock(start);
+  QStringList first;
+  {
+    auto form = window(sandbox, true);
+    first = run(*form).first;
+    form->close();
+    form->waitForThreads();
+  }
+  ASSERT_EQ(first.size(), 50);
+  ASSERT_TRUE(QFile::exists(sandbox.seenItemsFile()));
+  {
+    // After a restart the run before is still known: only what it did not have is new.
+    auto form = window(sandbox, true);
+    sandbox->setClock(start - 30min); // after the window has taken eBay's time
+    const auto [ids, bold] = run(*form);
+    QStringList expectedNew;
+    for (const QString& id : ids)
+      if (!first.contains(id)) expectedNew << id;
+    ASSERT_FALSE(expectedNew.isEmpty());
+    EXPECT_EQ(bold, expectedNew);
+    form->close();
+    form->waitForThreads();
+  }
+  // A damaged memory: the start goes on, the next run is a first run, and the file is written anew.
+  QFile damaged(sandbox.seenItemsFile());
+  ASSERT_TRUE(damaged.open(QIODevice::WriteOnly));
+  damaged.write("{\"version\": 1, \"searches\": [{\"wor");
+  damaged.close();
+  Captured captured;
+  sandbox->setClock(start);
+  auto form = window(sandbox, true);
+  const auto [ids, bold] = run(*form);
+  EXPECT_EQ(ids.size(), 50);
+  EXPECT_TRUE(bold.isEmpty());
+  EXPECT_TRUE(captured.errors.empty());
+  QFile written(sandbox.seenItemsFile());
+  ASSERT_TRUE(written.open(QIODevice::ReadOnly));
+  EXPECT_TRUE(written.readAll().contains("\"words\":\"e\""));
+}
+
+// A memory that cannot be kept (here a folder stands at its path, as a full disk or a removed folder would
+// refuse it) is told to the user once, not at every search, and the searches go on.
+TEST(Watcher, AMemoryThatCannotBeKeptIsToldOnce) {
+  SandboxForTests sandbox{Road::InProcess};
+  sandbox->setClock(start);
+  ASSERT_TRUE(QDir().mkpath(sandbox.seenItemsFile() + "/in-the-way"));
+  Captured captured;
+  auto form = window(sandbox, true);
+  EXPECT_EQ(run(*form).first.size(), 50);
+  EXPECT_EQ(run(*form).first.size(), 50);
+  ASSERT_EQ(captured.errors.size(), 1u);
+  EXPECT_NE(captured.errors[0].find("cannot keep the items it has seen"), std::string::npos) << captured.errors[0];
+  EXPECT_NE(captured.errors[0].find(sandbox.seenItemsFile().toStdString()), std::string::npos)
+      << captured.errors[0];
+}
