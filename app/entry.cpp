@@ -6,10 +6,10 @@
 #include <cstring>
 #include <curl/curl.h>
 
+#include "app/singleinstance.h"
+#include "core/settings/processprivacy.h"
 #include "gui/main.h"
 #include "pictures/pictures.h"
-#include "core/settings/processprivacy.h"
-#include "app/singleinstance.h"
 
 namespace {
 

@@ -6,10 +6,10 @@
 #include <map>
 #include <string_view>
 
-#include "core/rows/rows.h"
 #include "core/ebay/browse/browseresults.h"
 #include "core/ebay/datetime.h"
 #include "core/ebay/trading/tradinganswer.h"
+#include "core/rows/rows.h"
 #include "sandbox/catalogue.h"
 #include "sandbox/tradingapi.h"
 

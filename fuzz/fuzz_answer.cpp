@@ -5,9 +5,9 @@
 #include <cstdlib>
 #include <string_view>
 
-#include "core/rows/rows.h"
 #include "core/ebay/datetime.h"
 #include "core/ebay/trading/tradinganswer.h"
+#include "core/rows/rows.h"
 #include "rowchecks.h"
 #include "support/referencecut.h"
 

@@ -4,9 +4,9 @@
 #include <cstdlib>
 #include <string_view>
 
-#include "core/rows/rows.h"
 #include "core/ebay/browse/browseresults.h"
 #include "core/ebay/datetime.h"
+#include "core/rows/rows.h"
 #include "rowchecks.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {

@@ -4,8 +4,8 @@
 #include <string>
 #include <string_view>
 
-#include "core/rows/rows.h"
 #include "core/ebay/trading/tradinganswer.h"
+#include "core/rows/rows.h"
 
 namespace fuzzcheck {
 

@@ -1,13 +1,13 @@
 // The Browse API's calls of the program, and the report of a failed one.
 #include <QPushButton>
 
-#include "gui/globals.h"
-#include "gui/workers/guicall.h"
-#include "gui/main.h"
 #include "core/ebay/browse/browserequest.h"
 #include "core/ebay/browse/browseresults.h"
 #include "core/ebay/browse/browsetexts.h"
 #include "core/ebay/ebaylog.h"
+#include "gui/globals.h"
+#include "gui/main.h"
+#include "gui/workers/guicall.h"
 
 namespace {
 // Cut short by the close: no connection failed, and the closing text stays.

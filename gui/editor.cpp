@@ -5,13 +5,13 @@
 #include <QLineEdit>
 #include <QPushButton>
 
-#include "gui/controls/clickable.h"
-#include "gui/errorreport.h"
+#include "core/search/slots.h"
 #include "core/text/errortext.h"
+#include "gui/controls/clickable.h"
+#include "gui/controls/radiogroup.h"
+#include "gui/errorreport.h"
 #include "gui/globals.h"
 #include "gui/main.h"
-#include "gui/controls/radiogroup.h"
-#include "core/search/slots.h"
 
 void TForm1::enablesearchoptions() {
   rdgbin->setEnabled(true);

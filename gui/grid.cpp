@@ -7,15 +7,15 @@
 #include <QStyle>
 #include <QTableWidget>
 
-#include "gui/errorreport.h"
+#include "core/ebay/trading/tradinganswer.h"
 #include "core/rows/rows.h"
+#include "core/search/slots.h"
 #include "core/text/errortext.h"
+#include "core/text/plaintext.h"
+#include "gui/controls/stringgrid.h"
+#include "gui/errorreport.h"
 #include "gui/globals.h"
 #include "gui/main.h"
-#include "core/text/plaintext.h"
-#include "core/ebay/trading/tradinganswer.h"
-#include "gui/controls/stringgrid.h"
-#include "core/search/slots.h"
 
 namespace {
 

@@ -4,11 +4,11 @@
 #include <QPushButton>
 #include <QStringList>
 
+#include "core/search/slots.h"
 #include "gui/errorreport.h"
 #include "gui/globals.h"
 #include "gui/main.h"
 #include "gui/tray.h"
-#include "core/search/slots.h"
 
 void TForm1::Button4Click() {
   if (!tray) return;

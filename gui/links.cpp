@@ -3,14 +3,14 @@
 #include <QFrame>
 #include <QTextEdit>
 
-#include "gui/errorreport.h"
-#include "core/text/errortext.h"
-#include "gui/globals.h"
-#include "gui/main.h"
 #include "core/ebay/calltally.h"
-#include "core/text/abouttext.h"
 #include "core/rows/urlencode.h"
 #include "core/search/slots.h"
+#include "core/text/abouttext.h"
+#include "core/text/errortext.h"
+#include "gui/errorreport.h"
+#include "gui/globals.h"
+#include "gui/main.h"
 
 void TForm1::auctionListDblClick() {
   try {

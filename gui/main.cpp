@@ -1,7 +1,5 @@
 #include "gui/main.h"
 
-#include <QLoggingCategory>
-
 #include <QApplication>
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -19,22 +17,23 @@
 #include <QTextEdit>
 #include <cstdio>
 
-#include "gui/controls/clickable.h"
-#include "gui/errorreport.h"
-#include "core/text/errortext.h"
-#include "gui/globals.h"
-#include "gui/workers/guicall.h"
-#include "pictures/pictures.h"
-#include "core/text/plaintext.h"
+#include "core/logging.h"
 #include "core/search/privatefile.h"
+#include "core/search/slots.h"
 #include "core/settings/programfiles.h"
+#include "core/text/errortext.h"
+#include "core/text/plaintext.h"
+#include "gui/controls/clickable.h"
+#include "gui/controls/radiogroup.h"
+#include "gui/controls/stringgrid.h"
+#include "gui/errorreport.h"
+#include "gui/globals.h"
 #include "gui/tray.h"
-#include "gui/workers/zibthread.h"
+#include "gui/workers/guicall.h"
 #include "gui/workers/searchthread.h"
 #include "gui/workers/timethread.h"
-#include "gui/controls/stringgrid.h"
-#include "gui/controls/radiogroup.h"
-#include "core/search/slots.h"
+#include "gui/workers/zibthread.h"
+#include "pictures/pictures.h"
 
 namespace {
 
@@ -405,9 +404,6 @@ void TForm1::waitForThreads() {
 }
 
 std::string TForm1::statusText() const { return lblStatus->text().toStdString(); }
-
-// Off unless asked for (QT_LOGGING_RULES="trovadex.status.debug=true"): lets a script follow a headless start.
-Q_LOGGING_CATEGORY(statusLog, "trovadex.status", QtInfoMsg)
 
 void TForm1::setStatusText(const std::string& text) {
   lblStatus->setText(printableLine(QString::fromStdString(text)));

@@ -9,7 +9,6 @@
 #include <optional>
 #include <string>
 
-#include "core/settings/settings.h"
 #include "core/ebay/browse/browseclient.h"
 #include "core/ebay/clock.h"
 #include "core/ebay/trading/searchrequest.h"
@@ -17,6 +16,7 @@
 #include "core/ebay/transport.h"
 #include "core/search/seenitems.h"
 #include "core/search/slots.h"
+#include "core/settings/settings.h"
 #include "ui_main.h"
 #include <set>
 

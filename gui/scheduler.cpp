@@ -3,9 +3,9 @@
 #include <QPushButton>
 
 #include "core/search/countdown.h"
+#include "gui/controls/radiogroup.h"
 #include "gui/globals.h"
 #include "gui/main.h"
-#include "gui/controls/radiogroup.h"
 
 #include <QCheckBox>
 

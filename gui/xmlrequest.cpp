@@ -1,10 +1,10 @@
 // Every eBay call of the program, and the report of a failed one.
 #include <QPushButton>
 
-#include "gui/globals.h"
-#include "gui/workers/guicall.h"
-#include "gui/main.h"
 #include "core/ebay/ebaylog.h"
+#include "gui/globals.h"
+#include "gui/main.h"
+#include "gui/workers/guicall.h"
 
 namespace {
 const std::string officialTimeCall = "GeteBayOfficialTime";

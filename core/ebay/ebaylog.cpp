@@ -2,8 +2,6 @@
 
 #include "core/text/plaintext.h"
 
-Q_LOGGING_CATEGORY(ebayLog, "trovadex.ebay", QtWarningMsg)
-
 void logCall(const std::string& line, bool cutShort) {
   const QString printable = printableLine(QString::fromStdString(line));
   if (cutShort)

@@ -1,16 +1,14 @@
 #include "core/search/seenitems.h"
 
+#include "core/logging.h"
 #include "core/search/privatefile.h"
 
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QLoggingCategory>
 #include <algorithm>
 #include <set>
-
-Q_LOGGING_CATEGORY(watchLog, "trovadex.watch", QtInfoMsg)
 
 static_assert(SeenItems::maxSearches * (SeenItems::maxItems * (SeenItems::maxItemBytes * 6 + 3) + 350 * 6 + 200) <
               SeenItems::maxFileBytes);

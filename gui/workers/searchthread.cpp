@@ -4,16 +4,16 @@
 #include <QLineEdit>
 #include <QPushButton>
 
-#include "gui/errorreport.h"
-#include "core/rows/rows.h"
-#include "core/text/errortext.h"
-#include "gui/globals.h"
-#include "gui/workers/guicall.h"
-#include "gui/main.h"
 #include "core/ebay/trading/searchrequest.h"
 #include "core/ebay/trading/tradinganswer.h"
-#include "gui/controls/radiogroup.h"
+#include "core/rows/rows.h"
 #include "core/search/slots.h"
+#include "core/text/errortext.h"
+#include "gui/controls/radiogroup.h"
+#include "gui/errorreport.h"
+#include "gui/globals.h"
+#include "gui/main.h"
+#include "gui/workers/guicall.h"
 
 namespace {
 void reportSearchError(const TForm1& form, const char* step) {

@@ -1,9 +1,9 @@
 #include "gui/workers/timethread.h"
 
-#include "gui/globals.h"
-#include "gui/workers/guicall.h"
-#include "gui/main.h"
 #include "core/ebay/trading/officialtime.h"
+#include "gui/globals.h"
+#include "gui/main.h"
+#include "gui/workers/guicall.h"
 
 void TtimeThread::run() {
   // Read while the window appears, rather than by the first call to eBay, which would wait for them.

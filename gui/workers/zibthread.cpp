@@ -1,8 +1,8 @@
 #include "gui/workers/zibthread.h"
 
 #include "gui/globals.h"
-#include "gui/workers/guicall.h"
 #include "gui/main.h"
+#include "gui/workers/guicall.h"
 
 void TzibThread::run() {
   if (closing) return;

@@ -12,11 +12,11 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include "core/search/slots.h"
 #include "gui/globals.h"
-#include "gui/workers/zibthread.h"
 #include "gui/workers/searchthread.h"
 #include "gui/workers/timethread.h"
-#include "core/search/slots.h"
+#include "gui/workers/zibthread.h"
 #include "support/guitest.h"
 
 using namespace std::chrono_literals;

@@ -9,8 +9,8 @@
 #include <atomic>
 #include <gtest/gtest.h>
 
-#include "core/search/countdown.h"
 #include "core/ebay/datetime.h"
+#include "core/search/countdown.h"
 #include "support/guitest.h"
 
 using namespace std::chrono_literals;

@@ -9,8 +9,8 @@
 #include <gtest/gtest.h>
 #include <thread>
 
-#include "gui/workers/guicall.h"
 #include "gui/tray.h"
+#include "gui/workers/guicall.h"
 #include "support/guitest.h"
 
 namespace {

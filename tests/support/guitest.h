@@ -20,17 +20,17 @@
 #include <string>
 #include <vector>
 
+#include "core/search/slots.h"
 #include "gui/controls/clickable.h"
+#include "gui/controls/radiogroup.h"
+#include "gui/controls/stringgrid.h"
 #include "gui/errorreport.h"
 #include "gui/globals.h"
 #include "gui/main.h"
-#include "gui/workers/zibthread.h"
 #include "gui/workers/searchthread.h"
 #include "gui/workers/timethread.h"
-#include "gui/controls/stringgrid.h"
+#include "gui/workers/zibthread.h"
 #include "sandbox/sandbox.h"
-#include "gui/controls/radiogroup.h"
-#include "core/search/slots.h"
 #include "support/inprocess.h"
 #include "support/sandboxfixture.h"
 

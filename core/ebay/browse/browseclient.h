@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
+#include "core/ebay/browse/ebaymessages.h"
 #include "core/ebay/calltally.h"
 #include "core/ebay/clock.h"
-#include "core/ebay/browse/ebaymessages.h"
 #include "core/ebay/transport.h"
 
 struct BrowseAccount {

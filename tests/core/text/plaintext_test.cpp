@@ -2,8 +2,8 @@
 #include <QLoggingCategory>
 #include <gtest/gtest.h>
 
-#include "core/text/plaintext.h"
 #include "core/ebay/ebaylog.h"
+#include "core/text/plaintext.h"
 
 TEST(PlainText, ControlCharactersAndLineBreaksAreWrittenOut) {
   const std::pair<QString, QString> cases[] = {

@@ -1,5 +1,5 @@
-#include "core/rows/rows.h"
 #include "core/ebay/browse/browseresults.h"
+#include "core/rows/rows.h"
 
 #include <QJsonDocument>
 #include <gtest/gtest.h>
