@@ -5,36 +5,36 @@
 #include <QLineEdit>
 #include <QPushButton>
 
-#include "core/search/slots.h"
 #include "core/text/errortext.h"
 #include "gui/controls/clickable.h"
 #include "gui/controls/radiogroup.h"
 #include "gui/errorreport.h"
 #include "gui/globals.h"
 #include "gui/main.h"
+#include "ui_main.h"
 
 void TForm1::enablesearchoptions() {
-  rdgbin->setEnabled(true);
-  rdgend->setEnabled(true);
-  cbxDescription->setEnabled(true);
-  Edit2->setEnabled(true);
+  ui->rdgbin->setEnabled(true);
+  ui->rdgend->setEnabled(true);
+  ui->cbxDescription->setEnabled(true);
+  ui->Edit2->setEnabled(true);
   // Locking the box moved the focus on to "Search Now"; typing goes on where it was.
   if (focusBackToBox) {
     focusBackToBox = false;
-    Edit2->setFocus();
+    ui->Edit2->setFocus();
   }
 }
 
 void TForm1::disablesearchoptions() {
-  rdgbin->setEnabled(false);
-  rdgend->setEnabled(false);
-  cbxDescription->setEnabled(false);
+  ui->rdgbin->setEnabled(false);
+  ui->rdgend->setEnabled(false);
+  ui->cbxDescription->setEnabled(false);
   // Options disabled because the box is empty leave the box itself usable.
-  if (searchRequested) Edit2->setEnabled(false);
+  if (searchRequested) ui->Edit2->setEnabled(false);
 }
 
 void TForm1::sethighlight() {
-  if (!Edit2->text().isEmpty())
+  if (!ui->Edit2->text().isEmpty())
     enablesearchoptions();
   else
     disablesearchoptions();
@@ -42,18 +42,18 @@ void TForm1::sethighlight() {
 
 void TForm1::emptymessageforselected() {
   fillingEditor = true;
-  Edit2->clear();
+  ui->Edit2->clear();
   fillingEditor = false;
-  rdgend->setItemIndex(5); // clamped to "Whenever"
-  rdgbin->setItemIndex(0);
-  cbxDescription->setChecked(false);
+  ui->rdgend->setItemIndex(5); // clamped to "Whenever"
+  ui->rdgbin->setItemIndex(0);
+  ui->cbxDescription->setChecked(false);
 }
 
 void TForm1::Edit2Change() {
   TSearch* slot = shownSlot();
   if (fillingEditor || !slot) return;
   try {
-    if (!Edit2->text().isEmpty()) {
+    if (!ui->Edit2->text().isEmpty()) {
       enablesearchoptions();
       return;
     }
@@ -61,7 +61,7 @@ void TForm1::Edit2Change() {
     slot->results.clear();
     emptymessageforselected();
     setStatusText("");
-    btnView->hide();
+    ui->btnView->hide();
     emptygrid();
   } catch (...) {
     reportError(
@@ -74,20 +74,18 @@ void TForm1::Edit2KeyDown(int key) {
 }
 
 void TForm1::Button3Click() {
-  if (!timeSynced || Edit2->text().isEmpty()) return;
+  if (!timeSynced || ui->Edit2->text().isEmpty()) return;
   setStatusText("Connecting to eBay.......");
-  focusBackToBox = Edit2->hasFocus();
+  focusBackToBox = ui->Edit2->hasFocus();
   searchRequested = true;
-  Button3->setEnabled(false);
+  ui->Button3->setEnabled(false);
   QCoreApplication::processEvents();
 }
 
 void TForm1::rdgbinClick() {
-  const int item = rdgbin->itemIndex();
-  rdgend->setTitle(item == 0 ? "Ending in next:" : "Started in last:");
+  const int item = ui->rdgbin->itemIndex();
+  ui->rdgend->setTitle(item == 0 ? "Ending in next:" : "Started in last:");
   if (TSearch* slot = shownSlot()) slot->buyItNow = static_cast<std::uint8_t>(item);
 }
 
-TSearch* TForm1::shownSlot() {
-  return searchList && selectedSlot >= 1 ? &searchList->slot(selectedSlot) : nullptr;
-}
+TSearch* TForm1::shownSlot() { return watching && selectedSlot >= 1 ? &watching->slot(selectedSlot) : nullptr; }

@@ -1,7 +1,5 @@
 #include "gui/globals.h"
 
-#include "core/search/slots.h"
-
 std::atomic<bool> shuttingDown{false};
 std::atomic<bool> closing{false};
 std::atomic<bool> timeSyncRequested{false};
@@ -18,22 +16,10 @@ std::atomic<bool> zibThreadStarted{false};
 
 std::atomic<double> ebayNow{0.0};
 
-int selectedSlot = -1;
-int selectedRow = -1;
-std::atomic<int> secondsToNextSearch{0};
-int zibFrame = 1;
-std::string dataFolder;
-
 void resetSharedState() {
   for (auto* flag :
        {&shuttingDown, &closing, &timeSyncRequested, &timeSynced, &timeSyncFailed, &searchRequested, &popUpArmed,
         &fillingEditor, &zibBusy, &timeThreadStarted, &searchThreadStarted, &zibThreadStarted})
     *flag = false;
   ebayNow = 0;
-  selectedSlot = -1;
-  selectedRow = -1;
-  secondsToNextSearch = 0;
-  zibFrame = 1;
-  dataFolder.clear();
-  searchList.reset();
 }

@@ -7,15 +7,14 @@
 #include <QStyle>
 #include <QTableWidget>
 
-#include "core/ebay/trading/tradinganswer.h"
 #include "core/rows/rows.h"
-#include "core/search/slots.h"
 #include "core/text/errortext.h"
 #include "core/text/plaintext.h"
 #include "gui/controls/stringgrid.h"
 #include "gui/errorreport.h"
 #include "gui/globals.h"
 #include "gui/main.h"
+#include "ui_main.h"
 
 namespace {
 
@@ -56,49 +55,51 @@ void fixTitleRow(TStringGrid& grid, bool fixed) {
 
 } // namespace
 
-void TForm1::clearGridCells() { auctionList->clearContents(); }
+void TForm1::clearGridCells() { ui->auctionList->clearContents(); }
 
 void TForm1::showresults(const std::string& widened) {
   try {
-    btnView->hide();
+    ui->btnView->hide();
     {
       // Room for the titles and the most items a search keeps: cells beyond the rows are dropped.
-      const QSignalBlocker blocker(auctionList);
-      auctionList->setRowCount(static_cast<int>(maxRows) + 1);
+      const QSignalBlocker blocker(ui->auctionList);
+      ui->auctionList->setRowCount(static_cast<int>(maxRows) + 1);
       clearGridCells();
     }
-    fixTitleRow(*auctionList, true);
-    const TSearch& slot = searchList->slot(selectedSlot);
-    const char* titles[] = {"Item Number", "Title", "Current", "Bids", slot.buyItNow == 0 ? "Ends in" : "Started",
+    fixTitleRow(*ui->auctionList, true);
+    const TSearch* slot = shownSlot();
+    if (!slot) return;
+    const char* titles[] = {"Item Number", "Title", "Current", "Bids", slot->buyItNow == 0 ? "Ends in" : "Started",
                             "BuyItNow"};
-    for (int column = 0; column < filledColumns; ++column) auctionList->item(0, column)->setText(titles[column]);
+    for (int column = 0; column < filledColumns; ++column)
+      ui->auctionList->item(0, column)->setText(titles[column]);
     // A copy: the window answers input between rows, and the rows must stay whole meanwhile.
-    const std::vector<Tferg> rows = slot.results;
+    const std::vector<Tferg> rows = slot->results;
     int row = 1;
     for (const Tferg& item : rows) {
-      setCell(*auctionList, row, 0, item.itemId, item.isNew);
-      setCell(*auctionList, row, 1, item.title, item.isNew);
-      setCell(*auctionList, row, 2, item.currentText, item.isNew, item.currentNote);
-      setCell(*auctionList, row, 3, item.bids, item.isNew);
-      setCell(*auctionList, row, 4, item.timeText, item.isNew);
-      setCell(*auctionList, row, 5, item.buyItNowText, item.isNew);
+      setCell(*ui->auctionList, row, 0, item.itemId, item.isNew);
+      setCell(*ui->auctionList, row, 1, item.title, item.isNew);
+      setCell(*ui->auctionList, row, 2, item.currentText, item.isNew, item.currentNote);
+      setCell(*ui->auctionList, row, 3, item.bids, item.isNew);
+      setCell(*ui->auctionList, row, 4, item.timeText, item.isNew);
+      setCell(*ui->auctionList, row, 5, item.buyItNowText, item.isNew);
       ++row;
       QCoreApplication::processEvents();
     }
     {
-      const QSignalBlocker blocker(auctionList);
-      auctionList->setRowCount(static_cast<int>(rows.size()) + 1);
-      if (!rows.empty()) auctionList->setCurrentCell(1, 0);
+      const QSignalBlocker blocker(ui->auctionList);
+      ui->auctionList->setRowCount(static_cast<int>(rows.size()) + 1);
+      if (!rows.empty()) ui->auctionList->setCurrentCell(1, 0);
     }
-    auctionList->scrollToTop();
-    if (auctionList->rowCount() > 1) {
-      btnView->show();
+    ui->auctionList->scrollToTop();
+    if (ui->auctionList->rowCount() > 1) {
+      ui->btnView->show();
       const std::string count = rows.size() == 1 ? std::string("There is 1 result")
                                                  : "There are " + std::to_string(rows.size()) + " results";
       setStatusText(count + " - " + (widened.empty() ? "click an item and press the button ->" : widened));
     } else {
       // A lone title row is no title row any more.
-      fixTitleRow(*auctionList, false);
+      fixTitleRow(*ui->auctionList, false);
       setStatusText("There were no results for this search item" + (widened.empty() ? "" : " - " + widened));
     }
     QCoreApplication::processEvents();
@@ -106,20 +107,17 @@ void TForm1::showresults(const std::string& widened) {
     reportError(
         errorMessage(errortext::showing, currentExceptionClassName(), "show results", config.supportAddress));
     shuttingDown = true;
-    btnView->hide();
+    ui->btnView->hide();
   }
 }
 
 void TForm1::emptygrid() {
-  const QSignalBlocker blocker(auctionList);
-  auctionList->setRowCount(50);
+  const QSignalBlocker blocker(ui->auctionList);
+  ui->auctionList->setRowCount(50);
   clearGridCells();
-  auctionList->setRowCount(1);
-  fixTitleRow(*auctionList, false);
-  auctionList->scrollToTop();
+  ui->auctionList->setRowCount(1);
+  fixTitleRow(*ui->auctionList, false);
+  ui->auctionList->scrollToTop();
 }
-
-// Cells are never edited, so a click has nothing to switch off.
-void TForm1::auctionListClick() {}
 
 void TForm1::auctionListSelectCell(int, int row) { selectedRow = row; }

@@ -4,13 +4,13 @@
 #include <QTextEdit>
 
 #include "core/ebay/calltally.h"
-#include "core/rows/urlencode.h"
-#include "core/search/slots.h"
 #include "core/text/abouttext.h"
 #include "core/text/errortext.h"
+#include "core/text/urlencode.h"
 #include "gui/errorreport.h"
 #include "gui/globals.h"
 #include "gui/main.h"
+#include "ui_main.h"
 
 void TForm1::auctionListDblClick() {
   try {
@@ -41,21 +41,21 @@ void TForm1::Memo1Click() { openAddress(config.productPageUrl); }
 
 void TForm1::showAboutText() {
   std::string text = aboutText();
-  if (browse) text += "\n" + callsTodayText(browse->callsToday()) + "\n";
-  Memo1->setPlainText(QString::fromStdString(text));
-  Memo1->selectAll();
-  Memo1->setAlignment(Qt::AlignHCenter);
-  Memo1->moveCursor(QTextCursor::Start);
+  if (const auto today = ebay ? ebay->callsToday() : std::nullopt) text += "\n" + callsTodayText(*today) + "\n";
+  ui->Memo1->setPlainText(QString::fromStdString(text));
+  ui->Memo1->selectAll();
+  ui->Memo1->setAlignment(Qt::AlignHCenter);
+  ui->Memo1->moveCursor(QTextCursor::Start);
 }
 
 void TForm1::AboutTrovadex1Click() {
   showAboutText();
-  aboutpanel->setVisible(true);
-  aboutpanel->raise();
+  ui->aboutpanel->setVisible(true);
+  ui->aboutpanel->raise();
   QCoreApplication::processEvents();
 }
 
 void TForm1::Button2Click() {
-  aboutpanel->setVisible(false);
+  ui->aboutpanel->setVisible(false);
   QCoreApplication::processEvents();
 }

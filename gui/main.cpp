@@ -18,6 +18,7 @@
 #include <cstdio>
 
 #include "core/logging.h"
+#include "core/search/chooseebayapi.h"
 #include "core/search/privatefile.h"
 #include "core/search/slots.h"
 #include "core/settings/programfiles.h"
@@ -34,6 +35,7 @@
 #include "gui/workers/timethread.h"
 #include "gui/workers/zibthread.h"
 #include "pictures/pictures.h"
+#include "ui_main.h"
 
 namespace {
 
@@ -77,11 +79,9 @@ QPalette designedPalette(QPalette palette) {
 } // namespace
 
 TForm1::TForm1(Options o)
-    : options(std::move(o)), transport(options.transport),
-      ebayClock(options.elapsed ? options.elapsed : ElapsedClock(sinceBoot)) {
+    : ui(std::make_unique<Ui::TForm1>()), options(std::move(o)), transport(options.transport) {
   // Every eBay call in flight ends promptly once the close is under way.
   transport.cancel = &closing;
-  if (!options.ebayCall) options.ebayCall = httpsCall;
   folder = options.programFolder.isEmpty() ? programFilesFolder(QCoreApplication::applicationDirPath())
                                            : options.programFolder;
   buildWindow();
@@ -111,7 +111,7 @@ TForm1::~TForm1() { waitForThreads(); }
 
 void TForm1::buildWindow() {
   substituteDesignedFonts();
-  setupUi(this);
+  ui->setupUi(this);
   applyPixelSizes(this);
   // The window, its taskbar entry and the tray show the icon the desktop's menu shows.
   setWindowIcon(programIcon());
@@ -119,19 +119,19 @@ void TForm1::buildWindow() {
                  Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
   setPalette(designedPalette(palette()));
   // The bar lies on the window's yellow and draws its titles as button texts.
-  QPalette bar = MainMenu1->palette();
+  QPalette bar = ui->MainMenu1->palette();
   for (auto group : {QPalette::Active, QPalette::Inactive}) bar.setColor(group, QPalette::ButtonText, Qt::black);
-  MainMenu1->setPalette(bar);
+  ui->MainMenu1->setPalette(bar);
 
-  Image3->setPixmap(QPixmap::fromImage(drawEbayBadge()));
-  Image5->setPixmap(QPixmap::fromImage(drawMakerLogo()));
+  ui->Image3->setPixmap(QPixmap::fromImage(drawEbayBadge()));
+  ui->Image5->setPixmap(QPixmap::fromImage(drawMakerLogo()));
   showAboutText();
-  Memo1->viewport()->installEventFilter(this);
-  Memo1->viewport()->setCursor(Qt::PointingHandCursor);
-  btnView->hide();
-  aboutpanel->hide();
+  ui->Memo1->viewport()->installEventFilter(this);
+  ui->Memo1->viewport()->setCursor(Qt::PointingHandCursor);
+  ui->btnView->hide();
+  ui->aboutpanel->hide();
   // The window keeps its size: the client area is 614 x 493 below the menu.
-  setFixedSize(614, 493 + MainMenu1->sizeHint().height());
+  setFixedSize(614, 493 + ui->MainMenu1->sizeHint().height());
 }
 
 void TForm1::connectHandlers() {
@@ -142,48 +142,47 @@ void TForm1::connectHandlers() {
   connect(&Timer6, &QTimer::timeout, this, &TForm1::Timer6Timer);
   connect(&tmrShutdown, &QTimer::timeout, this, &TForm1::tmrShutdownTimer);
 
-  connect(Exit1, &QAction::triggered, this, &TForm1::Exit1Click);
-  connect(RegisterwitheBaynow1, &QAction::triggered, this, &TForm1::RegisterwitheBaynow1Click);
-  connect(AboutTrovadex1, &QAction::triggered, this, &TForm1::AboutTrovadex1Click);
+  connect(ui->Exit1, &QAction::triggered, this, &TForm1::Exit1Click);
+  connect(ui->RegisterwitheBaynow1, &QAction::triggered, this, &TForm1::RegisterwitheBaynow1Click);
+  connect(ui->AboutTrovadex1, &QAction::triggered, this, &TForm1::AboutTrovadex1Click);
 
-  connect(Edit2, &QLineEdit::textChanged, this, &TForm1::Edit2Change);
-  Edit2->installEventFilter(this);
-  // The two buttons run each other's handler, as they always have: "Search Now" (Button4) runs Button3Click,
-  // "Hide Trovadex" (Button3) runs Button4Click.
-  connect(Button4, &QPushButton::clicked, this, &TForm1::Button3Click);
-  connect(rdgbin, &TRadioGroup::clicked, this, &TForm1::rdgbinClick);
-  connect(Image3, &ClickableLabel::clicked, this, &TForm1::Image3Click);
+  connect(ui->Edit2, &QLineEdit::textChanged, this, &TForm1::Edit2Change);
+  ui->Edit2->installEventFilter(this);
+  // The two buttons run each other's handler, as they always have: "Search Now" (ui->Button4) runs Button3Click,
+  // "Hide Trovadex" (ui->Button3) runs Button4Click.
+  connect(ui->Button4, &QPushButton::clicked, this, &TForm1::Button3Click);
+  connect(ui->rdgbin, &TRadioGroup::clicked, this, &TForm1::rdgbinClick);
+  connect(ui->Image3, &ClickableLabel::clicked, this, &TForm1::Image3Click);
 
-  connect(Button3, &QPushButton::clicked, this, &TForm1::Button4Click);
-  connect(CheckBox1, &QCheckBox::toggled, this, &TForm1::CheckBox1Click);
-  connect(rdgSearch, &TRadioGroup::clicked, this, &TForm1::rdgSearchClick);
-  connect(Label14, &ClickableLabel::clicked, this, &TForm1::Label14Click);
+  connect(ui->Button3, &QPushButton::clicked, this, &TForm1::Button4Click);
+  connect(ui->CheckBox1, &QCheckBox::toggled, this, &TForm1::CheckBox1Click);
+  connect(ui->rdgSearch, &TRadioGroup::clicked, this, &TForm1::rdgSearchClick);
+  connect(ui->Label14, &ClickableLabel::clicked, this, &TForm1::Label14Click);
 
-  connect(lblStatus, &ClickableLabel::clicked, this, &TForm1::lblStatusClick);
-  connect(btnView, &QPushButton::clicked, this, &TForm1::auctionListDblClick);
-  connect(auctionList, &QTableWidget::cellDoubleClicked, this, &TForm1::auctionListDblClick);
-  connect(auctionList, &QTableWidget::cellClicked, this, &TForm1::auctionListClick);
-  connect(auctionList, &QTableWidget::currentCellChanged, this,
+  connect(ui->lblStatus, &ClickableLabel::clicked, this, &TForm1::lblStatusClick);
+  connect(ui->btnView, &QPushButton::clicked, this, &TForm1::auctionListDblClick);
+  connect(ui->auctionList, &QTableWidget::cellDoubleClicked, this, &TForm1::auctionListDblClick);
+  connect(ui->auctionList, &QTableWidget::currentCellChanged, this,
           [this](int row, int column) { auctionListSelectCell(column, row); });
   // A press on the row that is already current changes no cell, and still chooses that row.
-  connect(auctionList, &QTableWidget::cellPressed, this,
+  connect(ui->auctionList, &QTableWidget::cellPressed, this,
           [this](int row, int column) { auctionListSelectCell(column, row); });
-  connect(auctionList, &TStringGrid::pressedTitles, this, [this] {
-    auctionList->clearSelection();
+  connect(ui->auctionList, &TStringGrid::pressedTitles, this, [this] {
+    ui->auctionList->clearSelection();
     auctionListSelectCell(0, 0);
   });
-  connect(Label2, &ClickableLabel::clicked, this, &TForm1::Label2Click);
+  connect(ui->Label2, &ClickableLabel::clicked, this, &TForm1::Label2Click);
 
-  connect(Image4, &ClickableLabel::clicked, this, &TForm1::Image4Click);
-  connect(Image5, &ClickableLabel::clicked, this, &TForm1::Image5Click);
-  connect(Button2, &QPushButton::clicked, this, &TForm1::Button2Click);
+  connect(ui->Image4, &ClickableLabel::clicked, this, &TForm1::Image4Click);
+  connect(ui->Image5, &ClickableLabel::clicked, this, &TForm1::Image5Click);
+  connect(ui->Button2, &QPushButton::clicked, this, &TForm1::Button2Click);
 }
 
 bool TForm1::eventFilter(QObject* watched, QEvent* event) {
-  if (watched == Edit2 && event->type() == QEvent::KeyPress) {
+  if (watched == ui->Edit2 && event->type() == QEvent::KeyPress) {
     const int key = static_cast<QKeyEvent*>(event)->key();
     Edit2KeyDown(key == Qt::Key_Return || key == Qt::Key_Enter ? 13 : key);
-  } else if (Memo1 && watched == Memo1->viewport() && event->type() == QEvent::MouseButtonPress) {
+  } else if (ui->Memo1 && watched == ui->Memo1->viewport() && event->type() == QEvent::MouseButtonPress) {
     Memo1Click();
   }
   return QMainWindow::eventFilter(watched, event);
@@ -201,7 +200,7 @@ bool TForm1::guarded(const char* beginning, const char* step, const std::functio
 
 bool TForm1::loadPictures() {
   const std::pair<QLabel*, const std::string*> pictures[] = {
-      {Image1, &config.zibPicture1}, {Image2, &config.zibPicture2}, {Image4, &config.logoPicture}};
+      {ui->Image1, &config.zibPicture1}, {ui->Image2, &config.zibPicture2}, {ui->Image4, &config.logoPicture}};
   for (const auto& [label, name] : pictures) {
     const QString path = folder + QString::fromStdString(*name);
     QPixmap pixmap;
@@ -228,29 +227,27 @@ void TForm1::FormCreate() {
     }
     reportError(text);
   }
-  rdgbin->setItemCaption(2, "eBay Stores");
+  ui->rdgbin->setItemCaption(2, "eBay Stores");
   if (!config.refusal.empty()) {
     reportError(config.refusal);
     return failStart();
   }
   // A missing picture stops the start like a failed step; nothing after it is created.
   if (!loadPictures()) return failStart();
-  if (config.browse())
-    browse = std::make_unique<BrowseClient>(BrowseAccount{config.oauthEndpoint, config.browseEndpoint,
-                                                          config.marketplace, config.appId, config.certId,
-                                                          config.caCertificates},
-                                            transport, options.elapsed, options.ebayCall);
+  // The one place the way to eBay is chosen; nothing after it asks which it is.
+  ebay = chooseEbayApi(config, transport, options.elapsed ? options.elapsed : ElapsedClock(sinceBoot),
+                       options.ebayCall);
   closing = false;
   dataFolder =
-      ((options.dataFolder.isEmpty() ? QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation)
-                                     : options.dataFolder) +
-       "/Halvern/")
-          .toStdString();
-  makePrivateFolder(QString::fromStdString(dataFolder)); // a failure is told at the first save
-  seenFile = QString::fromStdString(dataFolder) + "seen-items.json";
-  seen = loadSeenItems(seenFile);
+      (options.dataFolder.isEmpty() ? QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation)
+                                    : options.dataFolder) +
+      "/Halvern/";
+  makePrivateFolder(dataFolder); // a failure is told at the first save
   timeSyncFailed = false;
-  searchList = std::make_unique<TSearchList>();
+  // The ten slots, the items seen by earlier searches and eBay's clock.
+  watching =
+      std::make_unique<Watcher>(*ebay, config.currencyCode, config.currencySymbol, dataFolder + "seen-items.json",
+                                options.elapsed ? options.elapsed : ElapsedClock(sinceBoot));
   zibFrame = 1;
   selectedSlot = -1;
   shuttingDown = false;
@@ -258,7 +255,7 @@ void TForm1::FormCreate() {
 
   if (!guarded(errortext::starting, "creating time thread", [&] {
         if (options.beforeCreatingTimeThread) options.beforeCreatingTimeThread();
-        timeThread = std::make_unique<TtimeThread>(*this);
+        timeThread = std::make_unique<TtimeThread>(*ebay, static_cast<ClockWindow&>(*this));
         timeThread->start();
         timeThreadStarted = true;
       }))
@@ -281,15 +278,15 @@ void TForm1::FormCreate() {
         fillingEditor = false;
         selectedRow = -1;
         searchRequested = false;
-        auctionList->verticalHeader()->setDefaultSectionSize(20);
-        auctionList->setRowCount(0);
+        ui->auctionList->verticalHeader()->setDefaultSectionSize(20);
+        ui->auctionList->setRowCount(0);
         const int widths[] = {80, 290, 65, 30, 65, 65};
-        for (int column = 0; column < 6; ++column) auctionList->setColumnWidth(column, widths[column]);
+        for (int column = 0; column < 6; ++column) ui->auctionList->setColumnWidth(column, widths[column]);
         selectedSlot = 1;
         sethighlight();
-        Edit2->setEnabled(false);
+        ui->Edit2->setEnabled(false);
         disablesearchoptions();
-        auctionList->setRowCount(1);
+        ui->auctionList->setRowCount(1);
         clearGridCells();
       }))
     return failStart();
@@ -299,7 +296,8 @@ void TForm1::FormCreate() {
 // every control that would use it stays locked.
 void TForm1::failStart() {
   shuttingDown = true;
-  for (QWidget* control : std::initializer_list<QWidget*>{Panel3, Panel4, lblStatus, btnView, auctionList})
+  for (QWidget* control :
+       std::initializer_list<QWidget*>{ui->Panel3, ui->Panel4, ui->lblStatus, ui->btnView, ui->auctionList})
     control->setEnabled(false);
 }
 
@@ -311,7 +309,7 @@ void TForm1::showEvent(QShowEvent* event) {
 void TForm1::FormShow() {
   if (shuttingDown || zibThreadStarted) return;
   if (const QScreen* screen = this->screen()) move(screen->availableGeometry().center() - rect().center());
-  zibThread = std::make_unique<TzibThread>(*this);
+  zibThread = std::make_unique<TzibThread>([this] { flipMascot(); });
   zibThread->start();
   zibThreadStarted = true;
   Timer3.start();
@@ -336,23 +334,25 @@ void TForm1::Timer3Timer() {
   guarded(errortext::general, "initialising values", [&] {
     selectedSlot = 1;
     fillingEditor = true;
-    Edit2->clear();
+    ui->Edit2->clear();
     fillingEditor = false;
     selectedSlot = 1;
     sethighlight();
     if (!searchThread) {
-      searchThread = std::make_unique<TsearchThread>(*this);
+      searchThread = std::make_unique<TsearchThread>(*watching, static_cast<SearchWindow&>(*this));
       searchThread->start();
       searchThreadStarted = true;
     }
     for (QWidget* control : waitingForTheClock()) control->setEnabled(true);
-    Button3->setEnabled(true);
-    Edit2->setFocus();
+    ui->Button3->setEnabled(true);
+    ui->Edit2->setFocus();
     setStatusText("Welcome to Trovadex!");
   });
 }
 
-std::array<QWidget*, 4> TForm1::waitingForTheClock() const { return {Edit2, CheckBox1, cbxPop, auctionList}; }
+std::array<QWidget*, 4> TForm1::waitingForTheClock() const {
+  return {ui->Edit2, ui->CheckBox1, ui->cbxPop, ui->auctionList};
+}
 
 void TForm1::closeEvent(QCloseEvent* event) {
   FormCloseQuery();
@@ -403,15 +403,15 @@ void TForm1::waitForThreads() {
     if (thread) waitServingHandOvers(*thread);
 }
 
-std::string TForm1::statusText() const { return lblStatus->text().toStdString(); }
+std::string TForm1::statusText() const { return ui->lblStatus->text().toStdString(); }
 
 void TForm1::setStatusText(const std::string& text) {
-  lblStatus->setText(printableLine(QString::fromStdString(text)));
+  ui->lblStatus->setText(printableLine(QString::fromStdString(text)));
   // eBay's words can be longer than the line has room for beside the view button: then the whole text shows when
   // pointed at.
-  const int room = btnView->x() - lblStatus->x();
-  const bool fits = lblStatus->fontMetrics().horizontalAdvance(lblStatus->text()) <= room;
-  lblStatus->setToolTip(fits ? QString() : tooltipLines({lblStatus->text()}));
-  qCDebug(statusLog).noquote() << lblStatus->text();
-  Q_EMIT statusChanged(lblStatus->text());
+  const int room = ui->btnView->x() - ui->lblStatus->x();
+  const bool fits = ui->lblStatus->fontMetrics().horizontalAdvance(ui->lblStatus->text()) <= room;
+  ui->lblStatus->setToolTip(fits ? QString() : tooltipLines({ui->lblStatus->text()}));
+  qCDebug(statusLog).noquote() << ui->lblStatus->text();
+  Q_EMIT statusChanged(ui->lblStatus->text());
 }

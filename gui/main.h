@@ -1,5 +1,6 @@
 #pragma once
-// The main window: every control, timer and handler of Trovadex.
+// The main window: every control, timer and handler of Trovadex. What needs no widget lives in the watcher
+// (core/search/watcher.h), which the window observes and draws.
 #include <QMainWindow>
 #include <QSystemTrayIcon>
 #include <QTimer>
@@ -7,27 +8,24 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <set>
 #include <string>
 
-#include "core/ebay/browse/browseclient.h"
 #include "core/ebay/clock.h"
-#include "core/ebay/trading/searchrequest.h"
-#include "core/ebay/trading/tradinganswer.h"
+#include "core/ebay/ebayapi.h"
 #include "core/ebay/transport.h"
-#include "core/search/seenitems.h"
-#include "core/search/slots.h"
+#include "core/search/watcher.h"
 #include "core/settings/settings.h"
-#include "ui_main.h"
-#include <set>
+#include "gui/workers/searchthread.h"
+#include "gui/workers/timethread.h"
 
-class TSearch;
+namespace Ui {
+class TForm1;
+}
 class TrayKeeper;
-class TtimeThread;
-class TsearchThread;
 class TzibThread;
 
-// The controls, by the names the program has always given them, come from the form (main.ui).
-class TForm1 : public QMainWindow, public Ui::TForm1 {
+class TForm1 : public QMainWindow, private SearchWindow, private ClockWindow {
   Q_OBJECT
 public:
   // What a test may put in place of the real thing; the program uses the defaults.
@@ -74,22 +72,11 @@ public:
   // A search ended with items: the hidden window comes back, or, with "Pop up when items found" unticked,
   // the tray's tip tells the count.
   void itemsFound(std::size_t items);
-  // The search worker's, after a completed run with rows: marks the rows that were not among the rows of the same
-  // search's run before, and remembers these, in the data folder too.
-  void markNewItems(const SearchChoices& choices, std::vector<Tferg>& rows);
 
   // Mascot.
   void Timer5Timer();
   void flipMascot(); // the mascot thread's change of picture, on this thread
 
-  // eBay.
-  std::string XMLRequest(const std::string& request, const std::string& callName);
-  // The Browse API's clock and token: eBay's time, or nothing after a reported failure.
-  std::optional<double> browseTime();
-  // One Browse API search, its items appended to records; false after a reported failure. widened: what eBay
-  // changed in the search it answered, for the status line; empty when nothing.
-  bool browseSearch(const SearchChoices& choices, double now, std::vector<TSearchResults>& records,
-                    std::string& widened);
   void lblStatusClick();
 
   // Search editor.
@@ -101,15 +88,12 @@ public:
   void Edit2KeyDown(int key);
   void Button3Click();
   void rdgbinClick();
-  // The slot the editor and the grid show; none before the slots are made (or after a failed start).
-  TSearch* shownSlot();
 
   // Results grid.
   // widened: what eBay changed in the search, said after the count.
   void showresults(const std::string& widened = {});
   void emptygrid();
   void clearGridCells();
-  void auctionListClick();
   void auctionListSelectCell(int column, int row);
 
   // Links and the about panel.
@@ -122,11 +106,16 @@ public:
   void Image5Click();
   void Memo1Click();
   void AboutTrovadex1Click();
-  // The about panel's text, with the eBay calls of eBay's day through the Browse API.
+  // The about panel's text, with the eBay calls of eBay's day when the way to eBay counts them.
   void showAboutText();
   void Button2Click();
 
   const Settings& settings() const { return config; }
+  // What the window shows and watches; made with the settings, so none before FormCreate has read them or after a
+  // failed start.
+  Watcher* watcher() { return watching.get(); }
+  int selectedSlotNumber() const { return selectedSlot; }
+  int selectedRowNumber() const { return selectedRow; }
   std::string statusText() const;
   void setStatusText(const std::string& text);
 
@@ -146,6 +135,14 @@ protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+  // The search worker's and the time worker's hand-overs, each run on this thread.
+  SearchRun beginSearchRun() override;
+  void finishSearchRun(const SearchRun& run, std::optional<SearchDone>& done) override;
+  void searchRunError(const char* step, const std::string& errorClass) override;
+  std::string beginTimeSync() override;
+  void timeSyncDone(double time, const std::string& remembered) override;
+  void timeSyncFailure(const EbayOutcome& outcome) override;
+
   void buildWindow();
   void connectHandlers();
   bool loadPictures();
@@ -155,21 +152,25 @@ private:
   std::array<QWidget*, 4> waitingForTheClock() const;
   void loadCountdown();
   void flipCountdownTimer();
+  // The slot the editor and the grid show; none before the slots are made (or after a failed start).
+  TSearch* shownSlot();
   // Runs a step; an error in it is reported with the step's message. Gives false after an error.
   bool guarded(const char* beginning, const char* step, const std::function<void()>& work);
 
+  const std::unique_ptr<Ui::TForm1> ui;
   Options options;
   TransportOptions transport;
   Settings config;
-  std::unique_ptr<BrowseClient> browse; // with the Browse API only
-  EbayClock ebayClock;
+  std::unique_ptr<EbayApi> ebay;     // the way to eBay the settings chose
+  std::unique_ptr<Watcher> watching; // made by FormCreate
   QString folder;
   QString helpFile;
+  QString dataFolder;
+  int selectedSlot = -1; // the slot the editor and the grid show: always 1 once the window is created
+  int selectedRow = -1;  // the grid's chosen row; 0 is the titles
+  int zibFrame = 1;      // the mascot's picture: 2 shows the second one
   bool threadsAwaited = false;
-  bool focusBackToBox = false; // a search started while typing gives the focus back when it ends
-  SeenItems seen;              // the search worker's, once started
-  QString seenFile;
-  bool seenSaveFailed = false;      // the user has been told; the search worker's
+  bool focusBackToBox = false;      // a search started while typing gives the focus back when it ends
   std::set<std::string> waitingNew; // new items found while the window is hidden
 
 public:

@@ -3,6 +3,7 @@
 
 #include "gui/globals.h"
 #include "gui/main.h"
+#include "ui_main.h"
 
 void TForm1::Timer5Timer() {
   // Assigned, not added to: a tick that finds nothing busy withdraws an unused pulse.
@@ -12,9 +13,9 @@ void TForm1::Timer5Timer() {
 void TForm1::flipMascot() {
   if (zibFrame == 1) {
     zibFrame = 2;
-    zib2->setVisible(true);
+    ui->zib2->setVisible(true);
   } else {
     zibFrame = 1;
-    zib2->setVisible(false);
+    ui->zib2->setVisible(false);
   }
 }

@@ -1,4 +1,5 @@
 // The automatic search's countdown and the two timers that keep eBay's clock.
+#include <QCheckBox>
 #include <QLabel>
 #include <QPushButton>
 
@@ -6,18 +7,16 @@
 #include "gui/controls/radiogroup.h"
 #include "gui/globals.h"
 #include "gui/main.h"
-
-#include <QCheckBox>
+#include "ui_main.h"
 
 void TForm1::loadCountdown() {
-  int seconds = 0;
-  if (intervalSeconds(rdgSearch->itemIndex(), seconds)) secondsToNextSearch = seconds;
+  if (watching) watching->loadCountdown(ui->rdgSearch->itemIndex());
 }
 
 void TForm1::CheckBox1Click() {
-  rdgSearch->setEnabled(CheckBox1->isChecked());
-  if (rdgSearch->isEnabled()) loadCountdown();
-  if (rdgSearch->isEnabled())
+  ui->rdgSearch->setEnabled(ui->CheckBox1->isChecked());
+  if (ui->rdgSearch->isEnabled()) loadCountdown();
+  if (ui->rdgSearch->isEnabled())
     Timer1.start();
   else
     Timer1.stop();
@@ -28,32 +27,33 @@ void TForm1::CheckBox1Click() {
 void TForm1::rdgSearchClick() { loadCountdown(); }
 
 void TForm1::Timer1Timer() {
-  if (closing) return;
-  --secondsToNextSearch;
+  if (closing || !watching) return;
+  --watching->secondsToNextSearch;
   updatetimerlbl();
-  if (secondsToNextSearch > 0) return;
+  if (watching->secondsToNextSearch > 0) return;
   // The countdown restarts before the search is asked for, whether or not one starts.
-  if (rdgSearch->isEnabled()) loadCountdown();
-  Button4->click();
+  if (ui->rdgSearch->isEnabled()) loadCountdown();
+  ui->Button4->click();
 }
 
 void TForm1::updatetimerlbl() {
   if (!Timer1.isActive()) {
-    lblTimer->clear();
+    ui->lblTimer->clear();
     return;
   }
   // While a search is requested the label keeps the text it had.
-  if (!searchRequested) lblTimer->setText(QString::fromStdString(countdownText(secondsToNextSearch)));
+  if (!searchRequested && watching)
+    ui->lblTimer->setText(QString::fromStdString(countdownText(watching->secondsToNextSearch)));
 }
 
 // Each tick sets eBay's time from the last synchronisation and the time gone since, rather than adding a
 // second: ticks lost while the machine slept or the window was busy would put the clock behind.
 void TForm1::Timer2Timer() {
-  if (!closing) ebayNow = ebayClock.now();
+  if (!closing && watching) ebayNow = watching->ebayTime();
 }
 
 void TForm1::setEbayTime(double time) {
-  ebayClock.synchronise(time);
+  if (watching) watching->setEbayTime(time);
   ebayNow = time;
 }
 

@@ -1,17 +1,10 @@
 #pragma once
-// Every eBay call over HTTPS: a Trading API call (a POST of an XML text with eBay's seven header lines), or any
-// other request of eBay's REST APIs.
+// One request over HTTPS: the transport knows HTTPS, not eBay. Both ways to eBay make their calls through it.
 #include <atomic>
 #include <chrono>
 #include <functional>
 #include <string>
 #include <vector>
-
-struct TradingAccount {
-  std::string endpoint;
-  std::string devId, appId, certId, siteId;
-  std::string caCertificates; // extra trusted CAs besides the system's (PEM text, read once), may be empty
-};
 
 struct TransportOptions {
   std::chrono::milliseconds connectTimeout{12000};
@@ -54,28 +47,12 @@ struct HttpsRequest {
 TransportResult httpsCall(const HttpsRequest& request, const TransportOptions& options = {});
 
 // The system's trusted roots are read from its certificate bundle by the first call or by this, and serve every
-// call after until the bundle changes (ebay/systemroots.h). Gives how many there are: zero when curl names no
+// call after until the bundle changes (core/ebay/systemroots.h). Gives how many there are: zero when curl names no
 // bundle, and then curl reads its own for each call.
 std::size_t readSystemRoots();
 
-// How the program's eBay calls are made: httpsCall, unless a test answers them itself.
+// How eBay's calls are made: httpsCall, unless a test answers them itself.
 using HttpsCaller = std::function<TransportResult(const HttpsRequest&, const TransportOptions&)>;
-
-// The seven header lines, in eBay's order, without a blank after the colon.
-std::vector<std::string> tradingHeaderLines(const TradingAccount& account, const std::string& callName);
-
-// One Trading API call: a POST of an XML body with the account's header lines.
-HttpsRequest tradingRequest(const TradingAccount& account, const std::string& callName, const std::string& body);
-TransportResult postTradingCall(const TradingAccount& account, const std::string& callName,
-                                const std::string& body, const TransportOptions& options = {});
 
 // One line for the log: the call, the kind of failure and what the HTTP client said. Never a credential.
 std::string failureLine(const std::string& callName, const TransportResult& result);
-
-#include <stdexcept>
-
-// Raised to the caller of a failed call after the failure has been reported to the user.
-class ETransportFailure : public std::runtime_error {
-public:
-  using std::runtime_error::runtime_error;
-};

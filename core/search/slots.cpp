@@ -2,8 +2,6 @@
 
 #include <stdexcept>
 
-std::unique_ptr<TSearchList> searchList;
-
 TSearchList::TSearchList() {
   for (auto& s : slots) s = std::make_unique<TSearch>();
 }

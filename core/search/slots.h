@@ -1,6 +1,6 @@
 #pragma once
 // The ten search slots, of which the program uses slot 1: the listing type the editor stored and the
-// display rows of the last search. They live in memory only.
+// display rows of the last search. They live in memory only, in the watcher.
 #include <array>
 #include <cstdint>
 #include <memory>
@@ -25,5 +25,3 @@ public:
 private:
   std::array<std::unique_ptr<TSearch>, slotCount> slots;
 };
-
-extern std::unique_ptr<TSearchList> searchList;

@@ -1,18 +1,36 @@
 #pragma once
 #include <QThread>
+#include <optional>
+#include <string>
 
-class TForm1;
+#include "core/search/watcher.h"
 
-// Runs one search each time searchRequested is raised, polling every 100 ms.
+// What the search worker asks of the window: each runs on the window's thread, and the worker waits for it.
+class SearchWindow {
+public:
+  // Locks the editor, clears the grid, says "Searching eBay..... " and reads the search from the editor.
+  virtual SearchRun beginSearchRun() = 0;
+  // Shows the finished search, or why it failed; done is empty when no search was made (no words, or the close).
+  // Then unlocks the editor and ends the request.
+  virtual void finishSearchRun(const SearchRun& run, std::optional<SearchDone>& done) = 0;
+  // An error raised in a step of the run: reported with the step and the error's class, the editor unlocked.
+  virtual void searchRunError(const char* step, const std::string& errorClass) = 0;
+
+protected:
+  ~SearchWindow() = default;
+};
+
+// Runs one search each time searchRequested is raised, polling every 100 ms: one hand-over to read the editor,
+// the search through the watcher, one hand-over to show what it found.
 class TsearchThread : public QThread {
 public:
-  explicit TsearchThread(TForm1& form) : form(form) {}
+  TsearchThread(Watcher& watcher, SearchWindow& window) : watcher(watcher), window(window) {}
 
 protected:
   void run() override;
 
 private:
-  // One search; true when a failed call ended it and the transport has already ended the request.
-  bool runsearch();
-  TForm1& form;
+  void runsearch();
+  Watcher& watcher;
+  SearchWindow& window;
 };

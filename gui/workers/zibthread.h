@@ -1,16 +1,15 @@
 #pragma once
 #include <QThread>
+#include <functional>
 
-class TForm1;
-
-// Turns each mascot pulse into a change of picture, polling every 50 ms.
+// Turns each mascot pulse into a change of picture, polling every 50 ms; the change runs on the window's thread.
 class TzibThread : public QThread {
 public:
-  explicit TzibThread(TForm1& form) : form(form) {}
+  explicit TzibThread(std::function<void()> flip) : flip(std::move(flip)) {}
 
 protected:
   void run() override;
 
 private:
-  TForm1& form;
+  std::function<void()> flip;
 };

@@ -218,7 +218,7 @@ TEST(BrowseWindow, EachFailureOfASearchHasItsWordsAndKeepsTheRows) {
   auto form = startedWindow(sandbox.options());
   search(*form, "camera");
   ASSERT_TRUE(waitUntil([&] { return searchOver(*form); }));
-  const std::vector<Tferg> before = searchList->slot(1).results;
+  const std::vector<Tferg> before = form->watcher()->slot(1).results;
   ASSERT_FALSE(before.empty());
   const std::pair<Fault, const char*> cases[] = {
       {Fault::CallLimit, callLimit},       {Fault::Http500, searchFailed},        {Fault::EbayError, searchFailed},
@@ -230,7 +230,7 @@ TEST(BrowseWindow, EachFailureOfASearchHasItsWordsAndKeepsTheRows) {
     search(*form, "watch");
     ASSERT_TRUE(waitUntil([&] { return searchOver(*form); }, 5s)) << static_cast<int>(fault);
     EXPECT_EQ(status(*form), text) << static_cast<int>(fault);
-    EXPECT_EQ(searchList->slot(1).results, before);
+    EXPECT_EQ(form->watcher()->slot(1).results, before);
     EXPECT_TRUE(timeSynced);
   }
   // A token that expired is renewed, unseen.
@@ -240,7 +240,7 @@ TEST(BrowseWindow, EachFailureOfASearchHasItsWordsAndKeepsTheRows) {
   search(*form, "watch");
   ASSERT_TRUE(waitUntil([&] { return searchOver(*form) && status(*form).startsWith("There"); }));
   EXPECT_EQ(sandbox.callsReceived("token"), tokens + 1);
-  EXPECT_NE(searchList->slot(1).results, before);
+  EXPECT_NE(form->watcher()->slot(1).results, before);
   // Keys refused when the token is renewed for a search: said as at the start, and a click asks again.
   sandbox->expireTokens();
   sandbox->setFault(Fault::RefusedKeys, "token");
@@ -322,7 +322,7 @@ TEST(BrowseWindow, EbaysRefusalsOfASearchAreSaidInWords) {
   auto form = startedWindow(cannedOptions(sandbox, canned));
   search(*form, "camera");
   ASSERT_TRUE(waitUntil([&] { return searchOver(*form); }));
-  const std::vector<Tferg> before = searchList->slot(1).results;
+  const std::vector<Tferg> before = form->watcher()->slot(1).results;
   ASSERT_FALSE(before.empty());
   const std::tuple<long, std::string, const char*> cases[] = {
       {403, ebayErrors(1100, "Access denied"),
@@ -339,7 +339,7 @@ TEST(BrowseWindow, EbaysRefusalsOfASearchAreSaidInWords) {
     search(*form, "watch");
     ASSERT_TRUE(waitUntil([&] { return searchOver(*form); }, 5s)) << code;
     EXPECT_EQ(status(*form), text);
-    EXPECT_EQ(searchList->slot(1).results, before);
+    EXPECT_EQ(form->watcher()->slot(1).results, before);
     EXPECT_TRUE(timeSynced);
   }
   EXPECT_EQ(control<QLabel>(*form, "lblStatus")->textFormat(), Qt::PlainText);
@@ -405,7 +405,7 @@ TEST(BrowseWindow, WordsEbayWouldNotTakeAreToldAndNotSent) {
   auto form = startedWindow(sandbox.options());
   search(*form, "camera");
   ASSERT_TRUE(waitUntil([&] { return searchOver(*form); }));
-  const std::vector<Tferg> before = searchList->slot(1).results;
+  const std::vector<Tferg> before = form->watcher()->slot(1).results;
   const std::pair<QString, const char*> cases[] = {
       {QString(101, u'ü'), "eBay takes at most 100 characters of search words, please shorten them"},
       {"canon*", "eBay does not take * in search words, please remove it"},
@@ -414,7 +414,7 @@ TEST(BrowseWindow, WordsEbayWouldNotTakeAreToldAndNotSent) {
     search(*form, words);
     ASSERT_TRUE(waitUntil([&] { return searchOver(*form); }));
     EXPECT_EQ(status(*form), text);
-    EXPECT_EQ(searchList->slot(1).results, before);
+    EXPECT_EQ(form->watcher()->slot(1).results, before);
   }
   EXPECT_EQ(sandbox.callsReceived("search"), 1);
   // The Trading API's box takes its 350 characters still; 100 go to eBay's search.

@@ -61,8 +61,8 @@ TEST(Editor, EmptyingTheBoxResetsTheWholeSearch) {
   QTest::mouseClick(editor.description, Qt::LeftButton);
   ASSERT_TRUE(editor.description->isChecked());
   EXPECT_EQ(editor.ending->title(), "Started in last:");
-  EXPECT_EQ(searchList->slot(1).buyItNow, 1);
-  searchList->slot(1).results = {row("1"), row("2")};
+  EXPECT_EQ(form->watcher()->slot(1).buyItNow, 1);
+  form->watcher()->slot(1).results = {row("1"), row("2")};
   form->showresults();
   ASSERT_TRUE(control<QPushButton>(*form, "btnView")->isVisible());
 
@@ -71,8 +71,8 @@ TEST(Editor, EmptyingTheBoxResetsTheWholeSearch) {
   EXPECT_EQ(editor.ending->itemIndex(), 2);
   EXPECT_FALSE(editor.description->isChecked());
   EXPECT_EQ(editor.ending->title(), "Ending in next:");
-  EXPECT_EQ(searchList->slot(1).buyItNow, 0);
-  EXPECT_TRUE(searchList->slot(1).results.empty());
+  EXPECT_EQ(form->watcher()->slot(1).buyItNow, 0);
+  EXPECT_TRUE(form->watcher()->slot(1).results.empty());
   EXPECT_EQ(status(*form), "");
   EXPECT_FALSE(control<QPushButton>(*form, "btnView")->isVisible());
   auto* grid = control<QTableWidget>(*form, "auctionList");
@@ -104,7 +104,7 @@ TEST(Editor, TheListingTypeSetsTheEndingCaptionAndTheSlot) {
   for (const auto& [item, caption] : choices) {
     editor.choose(editor.listing, item);
     EXPECT_EQ(editor.ending->title(), caption);
-    EXPECT_EQ(searchList->slot(1).buyItNow, item);
+    EXPECT_EQ(form->watcher()->slot(1).buyItNow, item);
   }
 }
 
@@ -177,13 +177,13 @@ TEST(Editor, TheProgramsOwnWriteChangesNeitherOptionsNorSlot) {
   SandboxForTests sandbox{Road::InProcess};
   auto form = startedWindow(sandbox.options());
   Editor editor{*form};
-  searchList->slot(1).results = {row("1")};
+  form->watcher()->slot(1).results = {row("1")};
   fillingEditor = true;
   editor.box->setText("written by the program");
   editor.box->clear();
   fillingEditor = false;
   EXPECT_TRUE(editor.optionsDisabled());
-  EXPECT_EQ(searchList->slot(1).results.size(), 1u);
+  EXPECT_EQ(form->watcher()->slot(1).results.size(), 1u);
 }
 
 // Typing goes where the user types: into the box once the controls open, and back into it after a search

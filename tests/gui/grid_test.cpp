@@ -18,8 +18,8 @@ QString cell(QTableWidget* grid, int row, int column) {
 void fill(TForm1& form, int count, std::uint8_t listingType = 0) {
   std::vector<Tferg> rows;
   for (int i = 1; i <= count; ++i) rows.push_back(row(std::to_string(1000 + i)));
-  searchList->slot(1).buyItNow = listingType;
-  searchList->slot(1).results = std::move(rows);
+  form.watcher()->slot(1).buyItNow = listingType;
+  form.watcher()->slot(1).results = std::move(rows);
   form.showresults();
 }
 
@@ -106,7 +106,7 @@ TEST(Grid, TitlesWithMarkupOrControlCharactersAreShownAsWritten) {
     rows.back().title = title;
     rows.back().isNew = true;
   }
-  searchList->slot(1).results = rows;
+  form->watcher()->slot(1).results = rows;
   form->showresults();
   for (int r = 1; r <= static_cast<int>(rows.size()); ++r) {
     const auto& [title, written] = titles[r - 1];
@@ -135,7 +135,7 @@ TEST(Grid, ARefillWithFewerItemsLeavesNothingOfTheLongerList) {
   fill(*form, 50);
   Tferg empty = row("");
   empty.title = empty.bids = empty.currentText = empty.buyItNowText = empty.timeText = "";
-  searchList->slot(1).results = {row("7"), empty};
+  form->watcher()->slot(1).results = {row("7"), empty};
   form->showresults();
   ASSERT_EQ(grid->rowCount(), 3);
   EXPECT_EQ(cell(grid, 1, 0), "7");
@@ -148,16 +148,16 @@ TEST(Grid, TheChosenRowSurvivesRefills) {
   SandboxForTests sandbox{Road::InProcess};
   auto form = startedWindow(sandbox.options());
   auto* grid = control<QTableWidget>(*form, "auctionList");
-  EXPECT_EQ(selectedRow, -1);
+  EXPECT_EQ(form->selectedRowNumber(), -1);
   fill(*form, 5);
-  EXPECT_EQ(selectedRow, -1); // the grid's own highlight is no choice of the user's
+  EXPECT_EQ(form->selectedRowNumber(), -1); // the grid's own highlight is no choice of the user's
   EXPECT_EQ(grid->currentRow(), 1);
   clickRow(grid, 3);
-  EXPECT_EQ(selectedRow, 3);
+  EXPECT_EQ(form->selectedRowNumber(), 3);
   fill(*form, 4);
-  EXPECT_EQ(selectedRow, 3);
+  EXPECT_EQ(form->selectedRowNumber(), 3);
   fill(*form, 1);
-  EXPECT_EQ(selectedRow, 3);
+  EXPECT_EQ(form->selectedRowNumber(), 3);
 }
 
 TEST(Grid, LooksAndBehavesAsAList) {
@@ -199,7 +199,7 @@ TEST(Grid, TheTitlesStayAtTheTopAndAreNoItem) {
   clickRow(grid, 50);
   pressAt(grid, titlesAt);
   pressAt(grid, titlesAt, true);
-  EXPECT_NE(selectedRow, 50);
+  EXPECT_NE(form->selectedRowNumber(), 50);
   QTest::mouseClick(control<QPushButton>(*form, "btnView"), Qt::LeftButton);
   EXPECT_TRUE(captured.opened.empty());
   EXPECT_TRUE(captured.errors.empty());
@@ -219,9 +219,9 @@ TEST(Grid, APressOnAnyCellOfARowChoosesThatRow) {
   fill(*form, 5); // the refill makes the first item's first cell current, quietly
   for (int column = 0; column < 6; ++column) {
     QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, grid->visualItemRect(grid->item(1, column)).center());
-    EXPECT_EQ(selectedRow, 1) << column;
+    EXPECT_EQ(form->selectedRowNumber(), 1) << column;
   }
   QTest::mouseClick(control<QPushButton>(*form, "btnView"), Qt::LeftButton);
   ASSERT_EQ(captured.opened.size(), 1u);
-  EXPECT_EQ(captured.opened[0], searchList->slot(1).results[0].itemUrl);
+  EXPECT_EQ(captured.opened[0], form->watcher()->slot(1).results[0].itemUrl);
 }

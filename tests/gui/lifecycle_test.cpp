@@ -32,14 +32,14 @@ TEST(Lifecycle, StartsLockedAndReachesWelcomeWithOneSearchWorker) {
   resetSharedState();
   Captured captured;
   TForm1 form(sandbox.options());
-  EXPECT_FALSE(form.Edit2->isEnabled());
-  EXPECT_FALSE(form.CheckBox1->isEnabled());
-  EXPECT_FALSE(form.cbxPop->isEnabled());
-  EXPECT_FALSE(form.auctionList->isEnabled());
-  EXPECT_EQ(selectedSlot, 1);
-  EXPECT_EQ(selectedRow, -1);
+  EXPECT_FALSE(control<QLineEdit>(form, "Edit2")->isEnabled());
+  EXPECT_FALSE(control<QCheckBox>(form, "CheckBox1")->isEnabled());
+  EXPECT_FALSE(control<QCheckBox>(form, "cbxPop")->isEnabled());
+  EXPECT_FALSE(control<QTableWidget>(form, "auctionList")->isEnabled());
+  EXPECT_EQ(form.selectedSlotNumber(), 1);
+  EXPECT_EQ(form.selectedRowNumber(), -1);
   EXPECT_TRUE(timeThreadStarted);
-  EXPECT_EQ(form.rdgbin->itemCaption(2), "eBay Stores");
+  EXPECT_EQ(control<TRadioGroup>(form, "rdgbin")->itemCaption(2), "eBay Stores");
   form.show();
   QCoreApplication::processEvents(); // the sequencer's first tick runs as the window appears
   EXPECT_TRUE(timeSyncRequested || timeSynced);
@@ -48,7 +48,9 @@ TEST(Lifecycle, StartsLockedAndReachesWelcomeWithOneSearchWorker) {
   EXPECT_FALSE(form.Timer3.isActive());
   EXPECT_TRUE(form.Timer2.isActive());
   for (QWidget* control :
-       std::initializer_list<QWidget*>{form.Edit2, form.Button3, form.CheckBox1, form.cbxPop, form.auctionList})
+       std::initializer_list<QWidget*>{control<QLineEdit>(form, "Edit2"), control<QPushButton>(form, "Button3"),
+                                       control<QCheckBox>(form, "CheckBox1"), control<QCheckBox>(form, "cbxPop"),
+                                       control<QTableWidget>(form, "auctionList")})
     EXPECT_TRUE(control->isEnabled()) << control->objectName().toStdString();
   ASSERT_TRUE(form.searchThread);
   EXPECT_TRUE(searchThreadStarted);
@@ -58,7 +60,7 @@ TEST(Lifecycle, StartsLockedAndReachesWelcomeWithOneSearchWorker) {
 
   // Ten minutes later the clock is fetched again; the completion step runs once more and keeps the worker.
   TsearchThread* worker = form.searchThread.get();
-  form.Edit2->setText("words");
+  control<QLineEdit>(form, "Edit2")->setText("words");
   form.Timer6Timer();
   form.setStatusText("Could not connect to eBay, click here to try again");
   ASSERT_TRUE(waitUntil([&] { return timeSynced.load(); }));
@@ -66,7 +68,7 @@ TEST(Lifecycle, StartsLockedAndReachesWelcomeWithOneSearchWorker) {
   form.lblStatusClick();
   ASSERT_TRUE(waitUntil([&] { return welcomed(form); }));
   EXPECT_EQ(form.searchThread.get(), worker);
-  EXPECT_TRUE(form.Edit2->text().isEmpty());
+  EXPECT_TRUE(control<QLineEdit>(form, "Edit2")->text().isEmpty());
 }
 
 TEST(Lifecycle, CloseBeforeEbaysTimeEndsWithoutASearchWorker) {
@@ -98,7 +100,7 @@ TEST(Lifecycle, MenuExitClosesWithinAboutASecond) {
   form.show();
   ASSERT_TRUE(waitUntil([&] { return welcomed(form); }));
   const auto started = std::chrono::steady_clock::now();
-  form.Exit1->trigger();
+  control<QAction>(form, "Exit1")->trigger();
   EXPECT_TRUE(shuttingDown);
   ASSERT_TRUE(waitUntil([&] { return closed.count() == 1; }, 3s));
   EXPECT_LT(std::chrono::steady_clock::now() - started, 2500ms); // the shut-down timer's next tick
@@ -140,7 +142,7 @@ TEST(Lifecycle, MissingPictureIsNamedAndNothingAfterItIsCreated) {
   ASSERT_EQ(captured.errors.size(), 1u);
   EXPECT_NE(captured.errors[0].find("smallzib.bmp"), std::string::npos) << captured.errors[0];
   EXPECT_TRUE(shuttingDown);
-  EXPECT_FALSE(searchList);
+  EXPECT_FALSE(form.watcher());
   EXPECT_FALSE(form.timeThread);
   QSignalSpy closed(&form, &TForm1::closed);
   form.show();

@@ -31,7 +31,7 @@ void chooseRow(TForm1& form, int row) {
 }
 
 void showItems(TForm1& form, std::vector<Tferg> rows) {
-  searchList->slot(1).results = std::move(rows);
+  form.watcher()->slot(1).results = std::move(rows);
   form.showresults();
 }
 

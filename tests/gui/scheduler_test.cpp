@@ -39,11 +39,11 @@ TEST(Scheduler, CheckingTheBoxShowsTheFullIntervalAndTicksCountDown) {
   EXPECT_EQ(countdown.text(), "Next search in: 59m 59s");
   // A new interval restarts the countdown; the label shows it at the next tick.
   countdown.every->findChildren<QRadioButton*>().at(0)->click();
-  EXPECT_EQ(secondsToNextSearch, 1200);
+  EXPECT_EQ(form->watcher()->secondsToNextSearch, 1200);
   EXPECT_EQ(countdown.text(), "Next search in: 59m 59s");
   form->Timer1Timer();
   EXPECT_EQ(countdown.text(), "Next search in: 19m 59s");
-  secondsToNextSearch = 43;
+  form->watcher()->secondsToNextSearch = 43;
   form->Timer1Timer();
   EXPECT_EQ(countdown.text(), "Next search in: 42s");
   // Clearing the box stops it and empties the label at once.
@@ -61,22 +61,22 @@ TEST(Scheduler, TheTickThatReachesZeroRestartsTheCountdownAndSearches) {
   Countdown countdown{*form};
   countdown.automatic->click();
   control<QLineEdit>(*form, "Edit2")->setText("camera");
-  secondsToNextSearch = 1;
+  form->watcher()->secondsToNextSearch = 1;
   form->Timer1Timer();
   EXPECT_EQ(countdown.text(), "Next search in: 0s");
-  EXPECT_EQ(secondsToNextSearch, 3600);
+  EXPECT_EQ(form->watcher()->secondsToNextSearch, 3600);
   EXPECT_TRUE(searchRequested);
   EXPECT_EQ(status(*form), "Connecting to eBay.......");
   // While the search runs the label stands still, though the countdown goes on.
   form->Timer1Timer();
-  EXPECT_EQ(secondsToNextSearch, 3599);
+  EXPECT_EQ(form->watcher()->secondsToNextSearch, 3599);
   ASSERT_TRUE(searchRequested);
   EXPECT_EQ(countdown.text(), "Next search in: 0s");
   ASSERT_TRUE(waitUntil([&] { return !searchRequested; }));
   // Once it ends the label moves again. The real timer may have ticked too while the search ran.
   form->Timer1Timer();
-  EXPECT_LE(secondsToNextSearch, 3598);
-  EXPECT_EQ(countdown.text(), QString::fromStdString(countdownText(secondsToNextSearch)));
+  EXPECT_LE(form->watcher()->secondsToNextSearch, 3598);
+  EXPECT_EQ(countdown.text(), QString::fromStdString(countdownText(form->watcher()->secondsToNextSearch)));
   EXPECT_TRUE(countdown.text().startsWith("Next search in: 59m 5"));
   EXPECT_TRUE(status(*form).startsWith("There are"));
 }
@@ -86,16 +86,16 @@ TEST(Scheduler, NoSearchWithoutWordsOrEbaysTimeButTheCountdownRestarts) {
   auto form = startedWindow(sandbox.options());
   Countdown countdown{*form};
   countdown.automatic->click();
-  secondsToNextSearch = 1;
+  form->watcher()->secondsToNextSearch = 1;
   form->Timer1Timer();
   EXPECT_FALSE(searchRequested);
-  EXPECT_EQ(secondsToNextSearch, 3600);
+  EXPECT_EQ(form->watcher()->secondsToNextSearch, 3600);
   control<QLineEdit>(*form, "Edit2")->setText("camera");
   timeSynced = false;
-  secondsToNextSearch = 1;
+  form->watcher()->secondsToNextSearch = 1;
   form->Timer1Timer();
   EXPECT_FALSE(searchRequested);
-  EXPECT_EQ(secondsToNextSearch, 3600);
+  EXPECT_EQ(form->watcher()->secondsToNextSearch, 3600);
 }
 
 TEST(Scheduler, APressWhileASearchRunsAsksForNoSecondSearch) {
@@ -109,7 +109,7 @@ TEST(Scheduler, APressWhileASearchRunsAsksForNoSecondSearch) {
   control<QPushButton>(*form, "Button4")->click();
   ASSERT_TRUE(
       waitUntil([&] { return sandbox->requests().back().header("X-EBAY-API-CALL-NAME") == "GetSearchResults"; }));
-  secondsToNextSearch = 1;
+  form->watcher()->secondsToNextSearch = 1;
   form->Timer1Timer();
   ASSERT_TRUE(waitUntil([&] { return !searchRequested; }));
   runFor(300ms);
@@ -145,11 +145,11 @@ TEST(Scheduler, TheClockFollowsTheTimeGoneAndIsFetchedAgainEveryTenMinutes) {
   const double frozen = ebayNow;
   form->Timer2Timer();
   form->Timer6Timer();
-  secondsToNextSearch = 5;
+  form->watcher()->secondsToNextSearch = 5;
   form->Timer1Timer();
   EXPECT_EQ(ebayNow, frozen);
   EXPECT_TRUE(timeSynced);
-  EXPECT_EQ(secondsToNextSearch, 5);
+  EXPECT_EQ(form->watcher()->secondsToNextSearch, 5);
   closing = false;
 }
 
@@ -163,13 +163,13 @@ TEST(Scheduler, AHiddenWindowWatchesAndComesBackOnceItemsArrive) {
   control<QPushButton>(*form, "Button3")->click();
   form->Timer1.setInterval(20); // a whole cycle in a moment
   countdown.every->findChildren<QRadioButton*>().at(0)->click();
-  secondsToNextSearch = 3;
+  form->watcher()->secondsToNextSearch = 3;
   ASSERT_TRUE(waitUntil([&] { return sandbox->requests().size() >= 2 && !searchRequested; }));
   runFor(200ms);
   EXPECT_TRUE(hidden());
   control<QLineEdit>(*form, "Edit2")->setText("camera");
-  secondsToNextSearch = 3;
+  form->watcher()->secondsToNextSearch = 3;
   ASSERT_TRUE(waitUntil([&] { return !popUpArmed; }));
   EXPECT_FALSE(hidden());
-  EXPECT_FALSE(searchList->slot(1).results.empty());
+  EXPECT_FALSE(form->watcher()->slot(1).results.empty());
 }

@@ -44,7 +44,7 @@ TEST(SearchWorker, TheRoadOfOneSearch) {
   const QStringList ids = expectedIds(*sandbox.sandbox, "camera", "AuctionItemsOnly", false);
   ASSERT_EQ(ids.size(), 50);
   EXPECT_EQ(column(grid, 0), ids);
-  EXPECT_EQ(searchList->slot(1).results.size(), 50u);
+  EXPECT_EQ(form->watcher()->slot(1).results.size(), 50u);
   EXPECT_EQ(log.texts,
             (std::vector<std::string>{"Connecting to eBay.......", "Searching eBay..... ", "Processing results",
                                       "There are 50 results - click an item and press the button ->"}));
@@ -131,19 +131,19 @@ TEST(SearchWorker, AFailedCallKeepsTheRowsAndSaysSo) {
   auto form = startedWindow(sandbox.options());
   search(*form, "camera");
   ASSERT_TRUE(waitUntil([&] { return searchOver(*form); }));
-  const std::vector<Tferg> before = searchList->slot(1).results;
+  const std::vector<Tferg> before = form->watcher()->slot(1).results;
   ASSERT_FALSE(before.empty());
   for (Fault fault : {Fault::Http500, Fault::Refuse, Fault::Hang, Fault::CloseMidAnswer}) {
     sandbox->setFault(fault);
     search(*form, "watch");
     ASSERT_TRUE(waitUntil([&] { return searchOver(*form); }, 5s));
     EXPECT_EQ(status(*form), "Could not connect to eBay, please try again") << static_cast<int>(fault);
-    EXPECT_EQ(searchList->slot(1).results, before);
+    EXPECT_EQ(form->watcher()->slot(1).results, before);
   }
   sandbox->setFault(Fault::None);
   search(*form, "watch");
   ASSERT_TRUE(waitUntil([&] { return searchOver(*form) && status(*form).startsWith("There"); }));
-  EXPECT_NE(searchList->slot(1).results, before);
+  EXPECT_NE(form->watcher()->slot(1).results, before);
 }
 
 TEST(SearchWorker, AnswersWithoutItemsOrWithBrokenItemsEndInAnOrderlyWay) {
@@ -163,7 +163,7 @@ TEST(SearchWorker, AnswersWithoutItemsOrWithBrokenItemsEndInAnOrderlyWay) {
     search(*form, "camera");
     ASSERT_TRUE(waitUntil([&] { return searchOver(*form); }));
     EXPECT_EQ(status(*form), "There were no results for this search item");
-    EXPECT_TRUE(searchList->slot(1).results.empty());
+    EXPECT_TRUE(form->watcher()->slot(1).results.empty());
   }
   sandbox->setFault(Fault::ExtraItems);
   search(*form, "a");
@@ -186,7 +186,7 @@ TEST(SearchWorker, AnswersWithoutItemsOrWithBrokenItemsEndInAnOrderlyWay) {
 TEST(SearchWorker, AnEmptyBoxDrawsThePreviousRowsAgainWithoutAsking) {
   SandboxForTests sandbox;
   auto form = startedWindow(sandbox.options());
-  searchList->slot(1).results = {row("41"), row("42")};
+  form->watcher()->slot(1).results = {row("41"), row("42")};
   sandbox->clearRequests();
   searchRequested = true; // as the countdown may leave it with the box emptied meanwhile
   ASSERT_TRUE(waitUntil([&] { return searchOver(*form); }));
@@ -225,7 +225,7 @@ TEST(SearchWorker, NoPopUpWhileTheClockHasFailed) {
   timeSyncFailed = true;
   search(*form, "camera");
   ASSERT_TRUE(waitUntil([&] { return searchOver(*form); }));
-  EXPECT_FALSE(searchList->slot(1).results.empty());
+  EXPECT_FALSE(form->watcher()->slot(1).results.empty());
   EXPECT_TRUE(popUpArmed);
   EXPECT_TRUE(form->isMinimized());
 }
@@ -278,21 +278,24 @@ private:
   std::function<void()> then;
 };
 
-TEST(SearchWorker, SearchNowPressedAsARunEndsIsAbsorbedWithoutGreyingTheHideButton) {
+TEST(SearchWorker, SearchNowPressedAsARunEndsNeverLeavesTheHideButtonGreyed) {
   SandboxForTests sandbox;
   auto form = startedWindow(sandbox.options());
   auto* hideButton = control<QPushButton>(*form, "Button3");
   bool pressed = false;
-  // The run ends by enabling the hide button; the press comes right after, before the worker is done.
+  // The run ends by enabling the hide button; the press comes right after, before the worker is done. The run's
+  // end is one step on the window's thread, so the press is a search of its own, and the button comes back after
+  // it.
   OnEnabled hook(hideButton, [&] {
-    if (pressed || !searchRequested) return;
+    if (pressed || sandbox.callsReceived("GetSearchResults") != 1) return;
     pressed = true;
     QTimer::singleShot(0, form.get(), [&] { form->Button3Click(); });
   });
   search(*form, "camera");
-  ASSERT_TRUE(waitUntil([&] { return pressed && !searchRequested; }));
+  ASSERT_TRUE(
+      waitUntil([&] { return pressed && sandbox.callsReceived("GetSearchResults") == 2 && searchOver(*form); }));
   runFor(300ms);
-  EXPECT_EQ(sandbox.callsReceived("GetSearchResults"), 1);
+  EXPECT_EQ(sandbox.callsReceived("GetSearchResults"), 2);
   EXPECT_FALSE(searchRequested);
   EXPECT_TRUE(hideButton->isEnabled());
 }

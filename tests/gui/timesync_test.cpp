@@ -121,15 +121,18 @@ TEST(TimeSync, AFailedCallOfNoWorkInProgressChangesNothing) {
   auto form = startedWindow(sandbox.options());
   sandbox->setFault(Fault::Http503);
   form->setStatusText("Untouched");
-  std::string answer = "not yet";
+  EbayOutcome outcome;
   std::atomic<bool> answered{false};
   std::thread worker([&] {
-    answer = form->XMLRequest("<x/>", "GetSearchResults");
+    SearchChoices choices;
+    choices.words = "camera";
+    outcome = form->watcher()->ebay().search(choices, ebayNow);
     answered = true;
   });
   ASSERT_TRUE(waitUntil([&] { return answered.load(); }));
   worker.join();
-  EXPECT_EQ(answer, "");
+  EXPECT_EQ(outcome.failure, EbayFailure::Other);
+  EXPECT_TRUE(outcome.items.empty());
   EXPECT_EQ(status(*form), "Untouched");
   EXPECT_FALSE(timeSyncFailed);
   EXPECT_TRUE(timeSynced);

@@ -128,7 +128,7 @@ TEST(Tray, PopUpWhenItemsFoundDecidesWhetherTheWindowComesBack) {
     control<QCheckBox>(*form, "cbxPop")->setChecked(popUp);
     form->Button4Click();
     form->Button3Click(); // as the automatic search presses it
-    ASSERT_TRUE(waitUntil([&] { return !searchRequested && searchList->slot(1).results.size() == 50; }));
+    ASSERT_TRUE(waitUntil([&] { return !searchRequested && form->watcher()->slot(1).results.size() == 50; }));
     runFor(std::chrono::milliseconds(200)); // the worker's last hand-overs
     EXPECT_EQ(form->isVisible(), popUp) << popUp;
     EXPECT_EQ(popUpArmed, !popUp) << popUp;
@@ -144,7 +144,7 @@ TEST(Tray, PopUpWhenItemsFoundDecidesWhetherTheWindowComesBack) {
 TEST(Tray, NothingBringsTheWindowBackOnceTheCloseHasBegun) {
   SandboxForTests sandbox{Road::InProcess};
   auto form = windowWithATray(sandbox);
-  searchList->slot(1).results = {row("1")};
+  form->watcher()->slot(1).results = {row("1")};
   form->Button4Click();
   form->close(); // from the taskbar's menu, say, while a search is under way
   form->itemsFound(1);

@@ -66,7 +66,7 @@ TEST(Watcher, NewRowsAreBoldAndTheTrayTellsOfThemWhileHidden) {
   ASSERT_FALSE(expectedNew.isEmpty());
   EXPECT_EQ(secondBold, expectedNew);
   EXPECT_FALSE(form->isVisible());
-  const auto& rows = searchList->slot(1).results;
+  const auto& rows = form->watcher()->slot(1).results;
   QStringList titles;
   for (const Tferg& row : rows)
     if (row.isNew && titles.size() < 3) titles << QString::fromStdString(row.title);

@@ -6,6 +6,7 @@
 
 #include "core/ebay/browse/browseclient.h"
 #include "core/ebay/trading/officialtime.h"
+#include "core/ebay/trading/tradingcall.h"
 #include "core/ebay/transport.h"
 #include "sandbox/sandbox.h"
 

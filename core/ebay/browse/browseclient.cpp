@@ -9,11 +9,11 @@
 namespace {
 
 // No answer, or none of eBay's refusals: the connection's failure.
-BrowseFailure failureOf(const TransportResult& result) {
-  if (result.failure == CallFailure::Cancelled) return BrowseFailure::Cancelled;
-  if (result.status == 429) return BrowseFailure::CallLimit;
-  if (result.status == 403) return BrowseFailure::AccessRefused;
-  return BrowseFailure::Other;
+EbayFailure failureOf(const TransportResult& result) {
+  if (result.failure == CallFailure::Cancelled) return EbayFailure::Cancelled;
+  if (result.status == 429) return EbayFailure::CallLimit;
+  if (result.status == 403) return EbayFailure::AccessRefused;
+  return EbayFailure::Other;
 }
 
 // The errorIds eBay gives for search words it will not take: none usable (12001), too many matches to
@@ -37,14 +37,14 @@ std::string refusalText(const std::vector<EbayMessage>& errors) {
 // leave); any other 400 means our request was faulty, not the user's keys.
 void readTokenRefusal(const TransportResult& result, BrowseOutcome& outcome) {
   outcome.failure = failureOf(result);
-  if (result.failure != CallFailure::HttpStatus || outcome.failure != BrowseFailure::Other) return;
+  if (result.failure != CallFailure::HttpStatus || outcome.failure != EbayFailure::Other) return;
   const OAuthError error = readOAuthError(result.body);
   if (result.status == 401 || error.error == "invalid_client")
-    outcome.failure = BrowseFailure::KeysRefused;
+    outcome.failure = EbayFailure::KeysRefused;
   else if (result.status == 400)
-    outcome.failure = BrowseFailure::RequestFault;
+    outcome.failure = EbayFailure::RequestFault;
   else if (result.status >= 400 && result.status < 500) {
-    outcome.failure = BrowseFailure::Refused;
+    outcome.failure = EbayFailure::Refused;
     outcome.refusal = error.description.empty() ? error.error : error.description;
   }
   if (!error.error.empty()) outcome.logLine += "; eBay says " + error.error + ": " + error.description;
@@ -56,20 +56,19 @@ void readSearchRefusal(const TransportResult& result, BrowseOutcome& outcome) {
   if (result.failure != CallFailure::HttpStatus) return;
   outcome.errors = readEbayMessages(result.body, "errors");
   if (!outcome.errors.empty()) outcome.logLine += "; " + describeForLog(outcome.errors);
-  if (outcome.failure != BrowseFailure::Other || result.status == 401 || result.status < 400 ||
-      result.status >= 500)
+  if (outcome.failure != EbayFailure::Other || result.status == 401 || result.status < 400 || result.status >= 500)
     return;
   if (refusesTheWords(outcome.errors)) {
-    outcome.failure = BrowseFailure::WordsRefused;
+    outcome.failure = EbayFailure::WordsRefused;
   } else {
-    outcome.failure = BrowseFailure::Refused;
+    outcome.failure = EbayFailure::Refused;
     outcome.refusal = refusalText(outcome.errors);
   }
 }
 
 BrowseOutcome expiredAtOnce() {
   BrowseOutcome outcome;
-  outcome.failure = BrowseFailure::Other;
+  outcome.failure = EbayFailure::Other;
   outcome.tokenCall = true;
   outcome.logLine = "application token failed: it expired at once";
   return outcome;
@@ -100,7 +99,7 @@ BrowseOutcome BrowseClient::renewToken() {
   const auto answer = readTokenAnswer(result.body);
   if (!answer) {
     outcome.tokenCall = true;
-    outcome.failure = BrowseFailure::Other;
+    outcome.failure = EbayFailure::Other;
     outcome.logLine = "application token failed (unreadable answer): no token and lifetime in it";
     return outcome;
   }
@@ -185,7 +184,7 @@ BrowseOutcome BrowseClient::search(const std::string& url) {
   auto current = freshToken();
   if (!current) {
     BrowseOutcome renewal = renewToken();
-    if (renewal.failure != BrowseFailure::None) return renewal;
+    if (renewal.failure != EbayFailure::None) return renewal;
     renewed = true;
     current = freshToken();
     if (!current) return expiredAtOnce();
@@ -199,7 +198,7 @@ BrowseOutcome BrowseClient::search(const std::string& url) {
     token.clear();
   }
   BrowseOutcome renewal = renewToken();
-  if (renewal.failure != BrowseFailure::None) return renewal;
+  if (renewal.failure != EbayFailure::None) return renewal;
   current = freshToken();
   if (!current) return expiredAtOnce();
   return searchWith(url, *current);

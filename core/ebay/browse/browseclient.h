@@ -10,6 +10,7 @@
 #include "core/ebay/browse/ebaymessages.h"
 #include "core/ebay/calltally.h"
 #include "core/ebay/clock.h"
+#include "core/ebay/ebayapi.h"
 #include "core/ebay/transport.h"
 
 struct BrowseAccount {
@@ -20,20 +21,8 @@ struct BrowseAccount {
   std::string caCertificates; // extra trusted CAs (PEM text), may be empty
 };
 
-enum class BrowseFailure {
-  None,
-  Cancelled,     // the program is closing
-  KeysRefused,   // eBay refused the application keys (the token call answered invalid_client)
-  RequestFault,  // the token service found our request faulty (400: invalid_request, invalid_scope...)
-  CallLimit,     // eBay's daily call limit is reached (429)
-  AccessRefused, // the keys may not use the call (403), e.g. a keyset without access to the Buy APIs
-  WordsRefused,  // eBay will not search for these words
-  Refused,       // any other refusal (4xx), eBay's own message in the outcome
-  Other,         // no connection, no answer, an eBay fault (5xx), or an answer that could not be used
-};
-
 struct BrowseOutcome {
-  BrowseFailure failure = BrowseFailure::None;
+  EbayFailure failure = EbayFailure::None;
   long status = 0;                   // the HTTP status of the last call
   bool tokenCall = false;            // the failure is the token call's
   std::string body;                  // the search's answer

@@ -7,7 +7,7 @@
 
 #include "core/ebay/browse/browseresults.h"
 #include "core/ebay/datetime.h"
-#include "core/rows/urlencode.h"
+#include "core/text/urlencode.h"
 
 std::vector<std::string> tokenHeaderLines(const std::string& appId, const std::string& certId) {
   const QByteArray keys = QByteArray::fromStdString(appId + ":" + certId).toBase64();
@@ -50,15 +50,13 @@ std::string marketplaceCountry(const std::string& marketplace) {
   return marketplace.substr(marketplace.size() - 2);
 }
 
-std::string browseWordsProblem(const std::string& words) {
+EbayFailure browseWordsProblem(const std::string& words) {
   // eBay counts characters, not bytes: a UTF-8 continuation byte is no character of its own.
   const auto characters = std::count_if(words.begin(), words.end(),
                                         [](char c) { return (static_cast<unsigned char>(c) & 0xC0) != 0x80; });
-  if (static_cast<std::size_t>(characters) > browseMaxWords)
-    return "eBay takes at most " + std::to_string(browseMaxWords) +
-           " characters of search words, please shorten them";
-  if (words.find('*') != std::string::npos) return "eBay does not take * in search words, please remove it";
-  return {};
+  if (static_cast<std::size_t>(characters) > browseMaxWords) return EbayFailure::WordsTooLong;
+  if (words.find('*') != std::string::npos) return EbayFailure::WordsWithStar;
+  return EbayFailure::None;
 }
 
 std::string browseSearchUrl(const std::string& endpoint, const SearchChoices& choices,

@@ -7,7 +7,8 @@
 #include <string_view>
 #include <vector>
 
-#include "core/ebay/trading/searchrequest.h"
+#include "core/ebay/ebayapi.h"
+#include "core/ebay/searchchoices.h"
 
 // The token request (client credentials): the keys in a Basic authorisation, the public scope in the body.
 std::vector<std::string> tokenHeaderLines(const std::string& appId, const std::string& certId);
@@ -29,9 +30,9 @@ const std::vector<std::string>& searchMarketplaces();
 // The marketplace's country, "DE" for EBAY_DE; empty for one eBay's search does not serve.
 std::string marketplaceCountry(const std::string& marketplace);
 
-// Why eBay would not take these search words as typed, in the user's words; empty when it would. eBay takes at
-// most 100 characters and no '*'.
-std::string browseWordsProblem(const std::string& words);
+// Why eBay would not take these search words as typed: None when it would. eBay takes at most 100 characters and
+// no '*'.
+EbayFailure browseWordsProblem(const std::string& words);
 inline constexpr std::size_t browseMaxWords = 100;
 
 // The search address: q as typed, at most 61 items, the listing type, its window from eBay's time now, the

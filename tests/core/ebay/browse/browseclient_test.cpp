@@ -46,7 +46,7 @@ TEST(BrowseClient, TheTokenCallCarriesTheKeysAndGivesEbaysTime) {
   Client c;
   c.loopback.sandbox->setClock(std::chrono::sys_days{std::chrono::year{2026} / 12 / 17} + 8h + 24min + 52s);
   const BrowseOutcome outcome = c.client.renewToken();
-  ASSERT_EQ(outcome.failure, BrowseFailure::None) << outcome.logLine;
+  ASSERT_EQ(outcome.failure, EbayFailure::None) << outcome.logLine;
   EXPECT_EQ(outcome.ebayTime, parseebaytime("2026-12-17T08:24:52.000Z"));
   const HttpRequest request = c.loopback.sandbox->requests().at(0);
   EXPECT_EQ(request.method, "POST");
@@ -62,13 +62,13 @@ TEST(BrowseClient, TheTokenCallCarriesTheKeysAndGivesEbaysTime) {
   EXPECT_EQ(c.client.renewToken().ebayTime, std::nullopt);
   c.loopback.sandbox->setFault(Fault::BadTimestamp);
   const BrowseOutcome badDate = c.client.renewToken();
-  EXPECT_EQ(badDate.failure, BrowseFailure::None);
+  EXPECT_EQ(badDate.failure, EbayFailure::None);
   EXPECT_EQ(badDate.ebayTime, std::nullopt);
 }
 
 TEST(BrowseClient, OneTokenServesEverySearchUntilShortlyBeforeItExpires) {
   Client c;
-  for (int i = 0; i < 3; ++i) ASSERT_EQ(c.client.search(c.url()).failure, BrowseFailure::None);
+  for (int i = 0; i < 3; ++i) ASSERT_EQ(c.client.search(c.url()).failure, EbayFailure::None);
   EXPECT_EQ(c.calls("token"), 1);
   EXPECT_EQ(c.calls("search"), 3);
   // Every search carries the kept token and the marketplace.
@@ -77,23 +77,23 @@ TEST(BrowseClient, OneTokenServesEverySearchUntilShortlyBeforeItExpires) {
   EXPECT_EQ(requests[1].header("X-EBAY-C-MARKETPLACE-ID"), "EBAY_US");
 
   *c.seconds += 7200 - 301; // eBay gave two hours; five minutes before their end it is still kept
-  ASSERT_EQ(c.client.search(c.url()).failure, BrowseFailure::None);
+  ASSERT_EQ(c.client.search(c.url()).failure, EbayFailure::None);
   EXPECT_EQ(c.calls("token"), 1);
   *c.seconds += 2;
-  ASSERT_EQ(c.client.search(c.url()).failure, BrowseFailure::None);
+  ASSERT_EQ(c.client.search(c.url()).failure, EbayFailure::None);
   EXPECT_EQ(c.calls("token"), 2);
   // A synchronisation's token replaces the kept one.
-  ASSERT_EQ(c.client.renewToken().failure, BrowseFailure::None);
-  ASSERT_EQ(c.client.search(c.url()).failure, BrowseFailure::None);
+  ASSERT_EQ(c.client.renewToken().failure, EbayFailure::None);
+  ASSERT_EQ(c.client.search(c.url()).failure, EbayFailure::None);
   EXPECT_EQ(c.calls("token"), 3);
 }
 
 TEST(BrowseClient, ATokenEbayNoLongerTakesIsRenewedOnce) {
   Client c;
-  ASSERT_EQ(c.client.search(c.url()).failure, BrowseFailure::None);
+  ASSERT_EQ(c.client.search(c.url()).failure, EbayFailure::None);
   c.loopback.sandbox->expireTokens();
   const BrowseOutcome renewed = c.client.search(c.url());
-  EXPECT_EQ(renewed.failure, BrowseFailure::None) << renewed.logLine;
+  EXPECT_EQ(renewed.failure, EbayFailure::None) << renewed.logLine;
   EXPECT_NE(renewed.body.find("itemSummaries"), std::string::npos);
   EXPECT_EQ(c.calls("token"), 2);
   EXPECT_EQ(c.calls("search"), 3);
@@ -101,7 +101,7 @@ TEST(BrowseClient, ATokenEbayNoLongerTakesIsRenewedOnce) {
   c.loopback.sandbox->setFault(Fault::ExpiredToken, "search");
   c.loopback.sandbox->clearRequests();
   const BrowseOutcome refused = c.client.search(c.url());
-  EXPECT_EQ(refused.failure, BrowseFailure::Other);
+  EXPECT_EQ(refused.failure, EbayFailure::Other);
   EXPECT_EQ(refused.status, 401);
   EXPECT_EQ(c.calls("token"), 1);
   EXPECT_EQ(c.calls("search"), 2);
@@ -111,17 +111,17 @@ TEST(BrowseClient, EveryFailureIsToldApartAndNoneHoldsASecret) {
   struct Case {
     Fault fault;
     const char* call;
-    BrowseFailure expected;
+    EbayFailure expected;
   };
   const Case cases[] = {
-      {Fault::RefusedKeys, "token", BrowseFailure::KeysRefused},
-      {Fault::CallLimit, "search", BrowseFailure::CallLimit},
-      {Fault::Http500, "search", BrowseFailure::Other},
-      {Fault::Http503, "token", BrowseFailure::Other},
-      {Fault::EbayError, "search", BrowseFailure::Other},
-      {Fault::CloseMidAnswer, "search", BrowseFailure::Other},
-      {Fault::Garbage, "token", BrowseFailure::Other},
-      {Fault::Refuse, "", BrowseFailure::Other},
+      {Fault::RefusedKeys, "token", EbayFailure::KeysRefused},
+      {Fault::CallLimit, "search", EbayFailure::CallLimit},
+      {Fault::Http500, "search", EbayFailure::Other},
+      {Fault::Http503, "token", EbayFailure::Other},
+      {Fault::EbayError, "search", EbayFailure::Other},
+      {Fault::CloseMidAnswer, "search", EbayFailure::Other},
+      {Fault::Garbage, "token", EbayFailure::Other},
+      {Fault::Refuse, "", EbayFailure::Other},
   };
   for (const auto& one : cases) {
     Client c;
@@ -136,7 +136,7 @@ TEST(BrowseClient, EveryFailureIsToldApartAndNoneHoldsASecret) {
   LoopbackSandbox loopback;
   BrowseAccount wrong = loopback.browse();
   wrong.certId = "PRD-not-the-secret";
-  EXPECT_EQ(BrowseClient(wrong, LoopbackSandbox::quick()).renewToken().failure, BrowseFailure::KeysRefused);
+  EXPECT_EQ(BrowseClient(wrong, LoopbackSandbox::quick()).renewToken().failure, EbayFailure::KeysRefused);
   // The close cuts a hanging call short.
   Client c;
   c.loopback.sandbox->setFault(Fault::Hang);
@@ -144,7 +144,7 @@ TEST(BrowseClient, EveryFailureIsToldApartAndNoneHoldsASecret) {
     std::this_thread::sleep_for(200ms);
     c.cancel = true;
   });
-  EXPECT_EQ(c.client.search(c.url()).failure, BrowseFailure::Cancelled);
+  EXPECT_EQ(c.client.search(c.url()).failure, EbayFailure::Cancelled);
   closer.join();
 }
 
@@ -154,7 +154,7 @@ TEST(BrowseClient, EbaysRefusalsAreReadFromTheirAnswers) {
     const char* call; // the call that is refused; the other one succeeds
     long status;
     std::string body;
-    BrowseFailure expected;
+    EbayFailure expected;
     std::string refusal;
     const char* logged; // part of the log line
   };
@@ -166,25 +166,25 @@ TEST(BrowseClient, EbaysRefusalsAreReadFromTheirAnswers) {
   };
   const Case cases[] = {
       {"token", 401, R"({"error":"invalid_client","error_description":"client authentication failed"})",
-       BrowseFailure::KeysRefused, "", "invalid_client"},
+       EbayFailure::KeysRefused, "", "invalid_client"},
       {"token", 400, R"({"error":"invalid_client","error_description":"client authentication failed"})",
-       BrowseFailure::KeysRefused, "", "invalid_client"},
+       EbayFailure::KeysRefused, "", "invalid_client"},
       {"token", 400, R"({"error":"invalid_scope","error_description":"The requested scope is invalid"})",
-       BrowseFailure::RequestFault, "", "invalid_scope"},
+       EbayFailure::RequestFault, "", "invalid_scope"},
       {"token", 400, R"({"error":"unsupported_grant_type","error_description":"grant type not supported"})",
-       BrowseFailure::RequestFault, "", "unsupported_grant_type"},
-      {"token", 429, "", BrowseFailure::CallLimit, "", "HTTP status 429"},
-      {"search", 403, errors(1100, "Access denied"), BrowseFailure::AccessRefused, "",
+       EbayFailure::RequestFault, "", "unsupported_grant_type"},
+      {"token", 429, "", EbayFailure::CallLimit, "", "HTTP status 429"},
+      {"search", 403, errors(1100, "Access denied"), EbayFailure::AccessRefused, "",
        "eBay error 1100: Access denied"},
-      {"search", 400, errors(12516, "The keyword is too short."), BrowseFailure::WordsRefused, "",
+      {"search", 400, errors(12516, "The keyword is too short."), EbayFailure::WordsRefused, "",
        "eBay error 12516"},
-      {"search", 400, errors(12023, "Too large."), BrowseFailure::WordsRefused, "", "eBay error 12023"},
+      {"search", 400, errors(12023, "Too large."), EbayFailure::WordsRefused, "", "eBay error 12023"},
       {"search", 400, errors(12006, "The 'limit' value should be between 1 and 200 (inclusive)."),
-       BrowseFailure::Refused, "The 'limit' value should be between 1 and 200 (inclusive).", "eBay error 12006"},
-      {"search", 409, errors(12019, "<b>EBAY_XX</b> is not supported."), BrowseFailure::Refused,
+       EbayFailure::Refused, "The 'limit' value should be between 1 and 200 (inclusive).", "eBay error 12006"},
+      {"search", 409, errors(12019, "<b>EBAY_XX</b> is not supported."), EbayFailure::Refused,
        "<b>EBAY_XX</b> is not supported.", "eBay error 12019"},
-      {"search", 500, errors(12000, "internal"), BrowseFailure::Other, "", "eBay error 12000"},
-      {"search", 429, errors(2001, "The request limit has been reached"), BrowseFailure::CallLimit, "", "2001"},
+      {"search", 500, errors(12000, "internal"), EbayFailure::Other, "", "eBay error 12000"},
+      {"search", 429, errors(2001, "The request limit has been reached"), EbayFailure::CallLimit, "", "2001"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.call) + " " + std::to_string(c.status) + " " + c.body);
@@ -219,7 +219,7 @@ TEST(BrowseClient, EbaysRefusalsAreReadFromTheirAnswers) {
                         return result;
                       });
   const BrowseOutcome widened = client.search("https://ebay.test/search?q=x");
-  EXPECT_EQ(widened.failure, BrowseFailure::None);
+  EXPECT_EQ(widened.failure, EbayFailure::None);
   ASSERT_EQ(widened.warnings.size(), 1u);
   EXPECT_EQ(widened.warnings[0].errorId, 12008);
 }
@@ -246,7 +246,7 @@ TEST(BrowseClient, TheClockAsksForATokenOnlyWhenItMustAndEveryCallIsCounted) {
   EXPECT_EQ(client.callsToday().tokens, 0);
   // The first: a token, and its time.
   BrowseOutcome clock = client.clockTime();
-  EXPECT_EQ(clock.failure, BrowseFailure::None);
+  EXPECT_EQ(clock.failure, EbayFailure::None);
   EXPECT_EQ(clock.ebayTime, parseebaytime("2026-12-17T08:00:00.000Z"));
   EXPECT_EQ(calls, std::vector<std::string>{"token"});
   // Ten minutes on: the kept token serves, and the time goes on from the latest answer.

@@ -103,14 +103,14 @@ TEST(BrowseSearchUrl, TheMarketplacesEbaysSearchServesAndTheirCountries) {
 }
 
 TEST(BrowseSearchUrl, WordsEbayWouldCutOrRefuseAreToldBeforeSending) {
-  const std::string shorten = "eBay takes at most 100 characters of search words, please shorten them";
-  const std::string star = "eBay does not take * in search words, please remove it";
+  const EbayFailure shorten = EbayFailure::WordsTooLong, star = EbayFailure::WordsWithStar,
+                    none = EbayFailure::None;
   std::string umlauts;
   for (int i = 0; i < 100; ++i) umlauts += "\xC3\xBC"; // 100 characters, 200 bytes
-  const std::pair<std::string, std::string> cases[] = {
-      {"camera", ""},
-      {std::string(100, 'a'), ""},
-      {umlauts, ""},
+  const std::pair<std::string, EbayFailure> cases[] = {
+      {"camera", none},
+      {std::string(100, 'a'), none},
+      {umlauts, none},
       {std::string(101, 'a'), shorten},
       {umlauts + "x", shorten},
       {"cam*", star},

@@ -8,41 +8,6 @@
 
 #include "core/ebay/browse/ebaymessages.h"
 
-TEST(BrowseTexts, EachFailureKindHasItsWords) {
-  struct Case {
-    BrowseFailure failure;
-    bool tokenCall, forClock;
-    std::string refusal;
-    const char* text;
-  };
-  const Case cases[] = {
-      {BrowseFailure::Other, false, false, "", "Could not connect to eBay, please try again"},
-      {BrowseFailure::Other, true, true, "", "Could not connect to eBay, click here to try again"},
-      {BrowseFailure::KeysRefused, true, true, "",
-       "eBay did not accept the application keys, click here to try again"},
-      {BrowseFailure::CallLimit, true, true, "", "eBay's call limit is reached, please try again later"},
-      {BrowseFailure::CallLimit, false, false, "", "eBay's call limit is reached, please try again later"},
-      {BrowseFailure::RequestFault, true, true, "",
-       "eBay found Trovadex's token request faulty (a fault of Trovadex, not of your keys), click here to try "
-       "again"},
-      {BrowseFailure::AccessRefused, false, false, "",
-       "eBay refused these application keys access to its search; check your keyset's access to the Buy APIs"},
-      {BrowseFailure::WordsRefused, false, false, "The keyword is too short.",
-       "eBay will not search for these words, please change them"},
-      {BrowseFailure::Refused, false, false, "The 'limit' value should be between 1 and 200 (inclusive).",
-       "eBay refused the search: The 'limit' value should be between 1 and 200 (inclusive)."},
-      {BrowseFailure::Refused, true, true, "", "eBay refused the token request: HTTP status 404"},
-  };
-  for (const Case& c : cases) {
-    BrowseOutcome outcome;
-    outcome.failure = c.failure;
-    outcome.tokenCall = c.tokenCall;
-    outcome.refusal = c.refusal;
-    outcome.status = 404;
-    EXPECT_EQ(browseFailureText(outcome, c.forClock), c.text) << static_cast<int>(c.failure);
-  }
-}
-
 TEST(BrowseTexts, AWidenedSearchSaysWhatEbayDropped) {
   const auto warning = [](long id, std::string message = {}) {
     EbayMessage m;

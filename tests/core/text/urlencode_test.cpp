@@ -1,4 +1,4 @@
-#include "core/rows/urlencode.h"
+#include "core/text/urlencode.h"
 
 #include <gtest/gtest.h>
 

@@ -1,0 +1,56 @@
+#include "core/ebay/browse/browseapi.h"
+
+#include "core/ebay/browse/browserequest.h"
+#include "core/ebay/browse/browseresults.h"
+#include "core/ebay/browse/browsetexts.h"
+#include "core/ebay/ebaylog.h"
+
+BrowseApi::BrowseApi(BrowseSettings s, TransportOptions options, ElapsedClock elapsed, HttpsCaller call)
+    : settings(std::move(s)), client(settings.account, std::move(options), std::move(elapsed),
+                                     call ? std::move(call) : HttpsCaller(httpsCall)) {}
+
+EbayOutcome BrowseApi::outcomeOf(const BrowseOutcome& call) const {
+  EbayOutcome outcome;
+  outcome.failure = call.failure;
+  outcome.status = call.status;
+  outcome.tokenCall = call.tokenCall;
+  outcome.refusal = call.refusal;
+  if (call.ebayTime) outcome.ebayTime = *call.ebayTime - settings.timeShiftHours / 24.0;
+  // Cut short by the close: no connection failed, and there is nothing to tell the user.
+  if (!outcome.ok()) logCall(call.logLine, outcome.failure == EbayFailure::Cancelled);
+  return outcome;
+}
+
+EbayOutcome BrowseApi::officialTime() {
+  EbayOutcome outcome = outcomeOf(client.clockTime());
+  if (outcome.ok() && !outcome.ebayTime) {
+    // An answer without a readable Date is no time at all.
+    logCall("application token: the answer has no readable Date header, so no time");
+    outcome.failure = EbayFailure::Other;
+  }
+  return outcome;
+}
+
+EbayOutcome BrowseApi::search(const SearchChoices& choices, double now) {
+  // Words eBay would cut or refuse are never sent: the user hears why at once.
+  if (const EbayFailure problem = browseWordsProblem(choices.words); problem != EbayFailure::None) {
+    EbayOutcome outcome;
+    outcome.failure = problem;
+    return outcome;
+  }
+  const BrowseOutcome call = client.search(browseSearchUrl(settings.account.searchEndpoint, choices,
+                                                           settings.account.marketplace, now, settings.locatedIn));
+  EbayOutcome outcome = outcomeOf(call);
+  if (!outcome.ok()) return outcome;
+  if (!readBrowseAnswer(call.body, outcome.items)) {
+    logCall("Browse search failed (unreadable answer): not a JSON object");
+    outcome.failure = EbayFailure::Other;
+    return outcome;
+  }
+  if (!call.warnings.empty())
+    logCall("Browse search: eBay answered a changed search: " + describeForLog(call.warnings));
+  outcome.widened = widenedSearchText(call.warnings);
+  return outcome;
+}
+
+std::optional<CallTally::Today> BrowseApi::callsToday() const { return client.callsToday(); }

@@ -1,0 +1,38 @@
+#include "core/ebay/failuretexts.h"
+
+#include "core/ebay/browse/browserequest.h"
+
+namespace {
+const std::string clickToRetry = ", click here to try again";
+} // namespace
+
+std::string failureText(const EbayOutcome& outcome, bool forClock) {
+  const std::string retry = forClock ? clickToRetry : ", please try again";
+  switch (outcome.failure) {
+  case EbayFailure::KeysRefused:
+    return "eBay did not accept the application keys" + clickToRetry;
+  case EbayFailure::RequestFault:
+    return "eBay found Trovadex's token request faulty (a fault of Trovadex, not of your keys)" + clickToRetry;
+  case EbayFailure::CallLimit:
+    return "eBay's call limit is reached, please try again later";
+  case EbayFailure::AccessRefused:
+    return "eBay refused these application keys access to its search; check your keyset's access to the Buy "
+           "APIs" +
+           (forClock ? clickToRetry : std::string());
+  case EbayFailure::WordsRefused:
+    return "eBay will not search for these words, please change them";
+  case EbayFailure::WordsTooLong:
+    return "eBay takes at most " + std::to_string(browseMaxWords) +
+           " characters of search words, please shorten them";
+  case EbayFailure::WordsWithStar:
+    return "eBay does not take * in search words, please remove it";
+  case EbayFailure::Refused:
+    return "eBay refused the " + std::string(outcome.tokenCall ? "token request" : "search") + ": " +
+           (outcome.refusal.empty() ? "HTTP status " + std::to_string(outcome.status) : outcome.refusal);
+  case EbayFailure::None:
+  case EbayFailure::Cancelled:
+  case EbayFailure::Other:
+    break;
+  }
+  return "Could not connect to eBay" + retry;
+}

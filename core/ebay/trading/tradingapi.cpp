@@ -1,0 +1,45 @@
+#include "core/ebay/trading/tradingapi.h"
+
+#include "core/ebay/ebaylog.h"
+#include "core/ebay/trading/officialtime.h"
+#include "core/ebay/trading/searchrequest.h"
+#include "core/ebay/trading/tradinganswer.h"
+
+TradingApi::TradingApi(TradingSettings s, TransportOptions o, HttpsCaller c)
+    : settings(std::move(s)), options(std::move(o)), call(c ? std::move(c) : HttpsCaller(httpsCall)) {}
+
+EbayOutcome TradingApi::post(const std::string& callName, const std::string& body, std::string& answer) {
+  EbayOutcome outcome;
+  TransportResult result = call(tradingRequest(settings.account, callName, body), options);
+  if (result.ok) {
+    answer = std::move(result.body);
+    return outcome;
+  }
+  // Cut short by the close: no connection failed, and there is nothing to tell the user.
+  const bool cancelled = result.failure == CallFailure::Cancelled;
+  logCall(failureLine(callName, result), cancelled);
+  outcome.failure = cancelled ? EbayFailure::Cancelled : EbayFailure::Other;
+  outcome.status = result.status;
+  return outcome;
+}
+
+EbayOutcome TradingApi::officialTime() {
+  std::string answer;
+  EbayOutcome outcome = post("GeteBayOfficialTime", officialTimeRequest(settings.authToken), answer);
+  if (!outcome.ok()) return outcome;
+  // An answer without a readable timestamp is no time at all, rather than a clock at 30 December 1899.
+  outcome.ebayTime = readOfficialTime(answer, settings.timeShiftHours);
+  if (!outcome.ebayTime) {
+    logCall("GeteBayOfficialTime: the answer holds no readable Timestamp, so no time");
+    outcome.failure = EbayFailure::Other;
+  }
+  return outcome;
+}
+
+EbayOutcome TradingApi::search(const SearchChoices& choices, double now) {
+  std::string answer;
+  EbayOutcome outcome =
+      post("GetSearchResults", searchRequest(choices, settings.authToken, settings.countryCode, now), answer);
+  if (outcome.ok()) cutAnswer(answer, settings.currencyCode, outcome.items);
+  return outcome;
+}

@@ -1,0 +1,31 @@
+#pragma once
+// eBay's Trading API of old as the way to eBay: GeteBayOfficialTime for the clock, GetSearchResults for a search.
+#include <string>
+
+#include "core/ebay/ebayapi.h"
+#include "core/ebay/trading/tradingcall.h"
+
+struct TradingSettings {
+  TradingAccount account;
+  std::string authToken;    // the user's token, inside every request body; never logged
+  std::string countryCode;  // the items' country
+  std::string currencyCode; // the prices read
+  unsigned timeShiftHours = 0;
+};
+
+class TradingApi : public EbayApi {
+public:
+  // call: how the calls are made, httpsCall when empty.
+  TradingApi(TradingSettings settings, TransportOptions options, HttpsCaller call = httpsCall);
+
+  EbayOutcome officialTime() override;
+  EbayOutcome search(const SearchChoices& choices, double now) override;
+
+private:
+  // One call; a failed one is logged, and its outcome says how it failed.
+  EbayOutcome post(const std::string& callName, const std::string& body, std::string& answer);
+
+  TradingSettings settings;
+  TransportOptions options;
+  HttpsCaller call;
+};

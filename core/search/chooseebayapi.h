@@ -1,0 +1,12 @@
+#pragma once
+// The one place that knows there are two ways to eBay: the settings choose one, once, as the program starts.
+#include <memory>
+
+#include "core/ebay/clock.h"
+#include "core/ebay/ebayapi.h"
+#include "core/ebay/transport.h"
+#include "core/settings/settings.h"
+
+// call: how eBay's calls are made, httpsCall when empty.
+std::unique_ptr<EbayApi> chooseEbayApi(const Settings& settings, const TransportOptions& options,
+                                       ElapsedClock elapsed = sinceBoot, HttpsCaller call = httpsCall);

@@ -1,0 +1,49 @@
+#include "core/search/watcher.h"
+
+#include <set>
+
+#include "core/rows/rows.h"
+#include "core/search/countdown.h"
+
+Watcher::Watcher(EbayApi& ebay, std::string code, std::string symbol, QString file, ElapsedClock elapsed)
+    : api(ebay), currencyCode(std::move(code)), currencySymbol(std::move(symbol)), seen(loadSeenItems(file)),
+      seenFile(std::move(file)), clock(std::move(elapsed)) {}
+
+void Watcher::loadCountdown(int intervalIndex) {
+  int seconds = 0;
+  if (intervalSeconds(intervalIndex, seconds)) secondsToNextSearch = seconds;
+}
+
+SearchDone Watcher::search(const SearchRun& run, double now) {
+  SearchDone done;
+  done.outcome = api.search(run.choices, now);
+  if (!done.outcome.ok()) return done;
+  RowContext context;
+  context.listingType = run.choices.listingType;
+  context.endingWindow = run.choices.endingWindow;
+  context.slotBuyItNow = run.slotBuyItNow;
+  context.now = now;
+  context.currencyCode = currencyCode;
+  context.currencySymbol = currencySymbol;
+  RowBuild build = buildRows(done.outcome.items, context);
+  done.outcome.items.clear();
+  done.rows = std::move(build.rows);
+  done.unreadablePrice = std::move(build.unreadablePrice);
+  if (done.rows.empty()) return done;
+
+  // A search with rows is a completed run: its items are compared with the same search's run before.
+  std::vector<std::string> items;
+  for (const Tferg& row : done.rows) items.push_back(row.itemId);
+  const auto fresh = seen.completeRun(
+      {run.choices.words, run.choices.listingType, run.choices.endingWindow, run.choices.searchInDescription},
+      items);
+  const std::set<std::string> isNew(fresh.begin(), fresh.end());
+  for (Tferg& row : done.rows) row.isNew = isNew.count(row.itemId) > 0;
+  const QString why = saveSeenItems(seen, seenFile);
+  // Told once, not at every automatic search; a save that works again makes the next failure news again.
+  if (!why.isEmpty() && !seenSaveFailed)
+    done.seenNotKept = "Trovadex cannot keep the items it has seen (" + why.toStdString() +
+                       "). Until it can, items already seen may show as new after a restart.";
+  seenSaveFailed = !why.isEmpty();
+  return done;
+}

@@ -1,0 +1,42 @@
+// The user's words for each way an eBay call fails.
+#include "core/ebay/failuretexts.h"
+
+#include <gtest/gtest.h>
+
+TEST(FailureTexts, EachFailureKindHasItsWords) {
+  struct Case {
+    EbayFailure failure;
+    bool tokenCall, forClock;
+    std::string refusal;
+    const char* text;
+  };
+  const Case cases[] = {
+      {EbayFailure::Other, false, false, "", "Could not connect to eBay, please try again"},
+      {EbayFailure::Other, true, true, "", "Could not connect to eBay, click here to try again"},
+      {EbayFailure::KeysRefused, true, true, "",
+       "eBay did not accept the application keys, click here to try again"},
+      {EbayFailure::CallLimit, true, true, "", "eBay's call limit is reached, please try again later"},
+      {EbayFailure::CallLimit, false, false, "", "eBay's call limit is reached, please try again later"},
+      {EbayFailure::RequestFault, true, true, "",
+       "eBay found Trovadex's token request faulty (a fault of Trovadex, not of your keys), click here to try "
+       "again"},
+      {EbayFailure::AccessRefused, false, false, "",
+       "eBay refused these application keys access to its search; check your keyset's access to the Buy APIs"},
+      {EbayFailure::WordsRefused, false, false, "The keyword is too short.",
+       "eBay will not search for these words, please change them"},
+      {EbayFailure::Refused, false, false, "The 'limit' value should be between 1 and 200 (inclusive).",
+       "eBay refused the search: The 'limit' value should be between 1 and 200 (inclusive)."},
+      {EbayFailure::WordsTooLong, false, false, "",
+       "eBay takes at most 100 characters of search words, please shorten them"},
+      {EbayFailure::WordsWithStar, false, false, "", "eBay does not take * in search words, please remove it"},
+      {EbayFailure::Refused, true, true, "", "eBay refused the token request: HTTP status 404"},
+  };
+  for (const Case& c : cases) {
+    EbayOutcome outcome;
+    outcome.failure = c.failure;
+    outcome.tokenCall = c.tokenCall;
+    outcome.refusal = c.refusal;
+    outcome.status = 404;
+    EXPECT_EQ(failureText(outcome, c.forClock), c.text) << static_cast<int>(c.failure);
+  }
+}
