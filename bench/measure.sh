@@ -1,11 +1,13 @@
 #!/usr/bin/env bash
 # Measures Trovadex side by side with its floors, in one run, and prints the figures:
-#   launch to window shown and to the first GeteBayOfficialTime at the sandbox, against a minimal Qt window;
+#   launch to window shown against two floors: a minimal Qt window, and a window with text that speaks HTTPS
+#   (libcurl initialised, the system's roots read) as any such program with Debian's libraries must;
+#   launch to the first GeteBayOfficialTime at the sandbox, against the minimal window shown;
 #   "Search Now" to a filled grid against the worker's poll plus one loopback HTTPS call;
-#   idle CPU and resident memory over IDLE_SECONDS (default 60) against the minimal window;
+#   idle CPU over IDLE_SECONDS (default 60) against the minimal window, idle resident memory against both floors;
 #   close to the end of the threads, idle and during a hung request;
 #   cutting and row building for 61 and 10,000 items against one find pass.
-# Needs a Release build (made here) and Xvfb (installed by install-deps.sh).
+# Needs a Release build (made here) and Xvfb (installed by install-deps.sh), on display BENCH_DISPLAY (:77).
 set -euo pipefail
 here="$(cd "$(dirname "$0")/.." && pwd)"
 "$here/scripts/install-deps.sh"
@@ -21,7 +23,7 @@ cleanup() {
 }
 trap cleanup EXIT
 
-export DISPLAY=:77
+export DISPLAY="${BENCH_DISPLAY:-:77}"
 Xvfb "$DISPLAY" -screen 0 1024x768x24 -nolisten tcp >/dev/null 2>&1 &
 xvfb=$!
 sleep 1
@@ -42,7 +44,7 @@ export TROVADEX_API=trading
 median() { sort -n | awk '{a[NR]=$1} END {print a[int((NR+1)/2)]}'; }
 field() { awk -v k="$1" '$1 == k {print $2}'; }
 
-: >"$work/shown.trovadex"; : >"$work/shown.minimal"; : >"$work/clock"
+: >"$work/shown.trovadex"; : >"$work/shown.minimal"; : >"$work/shown.https"; : >"$work/clock"
 for _ in $(seq "$runs"); do
   : >"$work/requests"
   out="$("$bin/bench_firstpaint" "$bin/trovadex")"
@@ -51,25 +53,33 @@ for _ in $(seq "$runs"); do
   first="$(awk '$2 == "GeteBayOfficialTime" {print $3; exit}' "$work/requests")"
   [ -n "$first" ] && echo $((first - started)) >>"$work/clock"
   "$bin/bench_firstpaint" "$bin/bench_minimalwindow" | field launch_to_shown_ms >>"$work/shown.minimal"
+  "$bin/bench_firstpaint" "$bin/bench_minimalhttps" | field launch_to_shown_ms >>"$work/shown.https"
 done
-shownT="$(median <"$work/shown.trovadex")"; shownM="$(median <"$work/shown.minimal")"; clock="$(median <"$work/clock")"
+shownT="$(median <"$work/shown.trovadex")"; shownM="$(median <"$work/shown.minimal")"
+shownH="$(median <"$work/shown.https")"; clock="$(median <"$work/clock")"
 
 idleT="$("$bin/bench_firstpaint" --idle "$idle" "$bin/trovadex")"
 idleM="$("$bin/bench_firstpaint" --idle "$idle" "$bin/bench_minimalwindow")"
+idleH="$("$bin/bench_firstpaint" --idle "$idle" "$bin/bench_minimalhttps")"
 latency="$(QT_QPA_PLATFORM=offscreen "$bin/bench_latency" 2>/dev/null)"
 
 echo "Trovadex performance, $(date -u +%Y-%m-%d), $(nproc) cores, medians of $runs runs"
 printf '%-52s %10s %10s %8s\n' "figure" "Trovadex" "floor" "ratio"
 ratio() { awk -v a="$1" -v b="$2" 'BEGIN { printf "%.2f", a / b }'; }
 printf '%-52s %8s ms %7s ms %8s\n' "launch to window shown (minimal Qt window)" "$shownT" "$shownM" "$(ratio "$shownT" "$shownM")"
+printf '%-52s %8s ms %7s ms %8s\n' "launch to window shown (text and HTTPS window)" "$shownT" "$shownH" \
+  "$(ratio "$shownT" "$shownH")"
 printf '%-52s %8s ms %7s ms %8s\n' "launch to first GeteBayOfficialTime at the sandbox" "$clock" "$shownM" "$(ratio "$clock" "$shownM")"
 s="$(echo "$latency" | field search_now_to_filled_grid_ms)"; c="$(echo "$latency" | field loopback_https_call_ms)"
 floor="$(awk -v c="$c" 'BEGIN { print c + 50 }')"
 printf '%-52s %8s ms %7s ms %8s\n' "Search Now to filled grid (50 ms mean poll + call)" "$s" "$floor" "$(ratio "$s" "$floor")"
 printf '%-52s %8s %%  %7s %%\n' "idle CPU over ${idle} s" "$(echo "$idleT" | field idle_cpu_percent)" "$(echo "$idleM" | field idle_cpu_percent)"
-printf '%-52s %7s KiB %6s KiB %7s\n' "idle resident memory" "$(echo "$idleT" | field idle_resident_kib)" \
-  "$(echo "$idleM" | field idle_resident_kib)" \
-  "$(ratio "$(echo "$idleT" | field idle_resident_kib)" "$(echo "$idleM" | field idle_resident_kib)")"
+residentT="$(echo "$idleT" | field idle_resident_kib)"
+residentM="$(echo "$idleM" | field idle_resident_kib)"; residentH="$(echo "$idleH" | field idle_resident_kib)"
+printf '%-52s %7s KiB %6s KiB %7s\n' "idle resident memory (minimal Qt window)" "$residentT" "$residentM" \
+  "$(ratio "$residentT" "$residentM")"
+printf '%-52s %7s KiB %6s KiB %7s\n' "idle resident memory (text and HTTPS window)" "$residentT" "$residentH" \
+  "$(ratio "$residentT" "$residentH")"
 printf '%-52s %8s ms\n' "close to threads ended, idle" "$(echo "$latency" | field close_idle_ms)"
 printf '%-52s %8s ms\n' "close to threads ended, during a hung request" "$(echo "$latency" | field close_during_hung_request_ms)"
 echo
