@@ -5,7 +5,7 @@
 // trust and draws text in the desktop's font; this one does nothing more: no window code of Trovadex's, no
 // threads of its own, no pictures. Trovadex reads the roots on a worker while its window appears; this reads
 // them on the only thread once the window is up, so that neither figure pays for them before the window.
-#include "ebay/transport.h"
+#include "core/ebay/transport.h"
 
 #include <QApplication>
 #include <QLabel>
