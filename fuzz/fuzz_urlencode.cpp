@@ -4,7 +4,7 @@
 #include <string>
 #include <string_view>
 
-#include "core/rows/urlencode.h"
+#include "core/text/urlencode.h"
 
 namespace {
 int hex(char c) { return c >= '0' && c <= '9' ? c - '0' : c >= 'A' && c <= 'F' ? c - 'A' + 10 : -1; }

@@ -79,6 +79,7 @@ void TForm1::Button3Click() {
   focusBackToBox = ui->Edit2->hasFocus();
   searchRequested = true;
   ui->Button3->setEnabled(false);
+  // The text and the greyed button are painted before the worker takes the request up.
   QCoreApplication::processEvents();
 }
 

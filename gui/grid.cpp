@@ -84,6 +84,7 @@ void TForm1::showresults(const std::string& widened) {
       setCell(*ui->auctionList, row, 4, item.timeText, item.isNew);
       setCell(*ui->auctionList, row, 5, item.buyItNowText, item.isNew);
       ++row;
+      // The window answers input and paints while the grid fills.
       QCoreApplication::processEvents();
     }
     {
@@ -102,6 +103,7 @@ void TForm1::showresults(const std::string& widened) {
       fixTitleRow(*ui->auctionList, false);
       setStatusText("There were no results for this search item" + (widened.empty() ? "" : " - " + widened));
     }
+    // The count is painted before whatever the caller does next.
     QCoreApplication::processEvents();
   } catch (...) {
     reportError(

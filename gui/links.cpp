@@ -52,10 +52,12 @@ void TForm1::AboutTrovadex1Click() {
   showAboutText();
   ui->aboutpanel->setVisible(true);
   ui->aboutpanel->raise();
+  // Drawn at once, before anything else the window has queued.
   QCoreApplication::processEvents();
 }
 
 void TForm1::Button2Click() {
   ui->aboutpanel->setVisible(false);
+  // Gone at once, before anything else the window has queued.
   QCoreApplication::processEvents();
 }

@@ -321,12 +321,14 @@ void TForm1::FormShow() {
 
 void TForm1::Timer3Timer() {
   if (closing) return;
+  // A time worker's hand-over waiting in the queue (eBay's time, a failure) is taken in before this tick looks at
+  // the flags, rather than a tick later.
   QCoreApplication::processEvents();
   if (shuttingDown || timeSyncFailed) return;
   if (!timeSynced) {
-    // Asked again on every tick until the time is known; the time worker takes it up within 100 ms.
+    // Asked again on every tick until the time is known; the time worker takes it up within 100 ms. The tick ends
+    // here, back in the event loop, so nothing waits for another turn of it.
     timeSyncRequested = true;
-    QCoreApplication::processEvents();
     return;
   }
   timeSyncRequested = false;
@@ -366,6 +368,8 @@ void TForm1::stopTimers() {
 
 void TForm1::FormCloseQuery() {
   shuttingDown = true;
+  // Each of these turns of the event loop paints what the close has done so far, and lets a worker's hand-over
+  // waiting in the queue finish before its worker is asked to stop.
   setStatusText("Trovadex is shutting down, this may take up to 30 seconds, please wait......");
   QCoreApplication::processEvents();
   tmrShutdown.stop();
@@ -375,6 +379,7 @@ void TForm1::FormCloseQuery() {
   if (searchThreadStarted && searchThread) searchThread->requestInterruption();
   if (timeThreadStarted && timeThread) timeThread->requestInterruption();
   if (tray) tray->removeIcon();
+  // The icon's removal reaches the desktop before the window goes.
   QCoreApplication::processEvents();
   shuttingDown = true;
 }
@@ -384,6 +389,7 @@ void TForm1::FormClose() { Q_EMIT closed(); }
 void TForm1::tmrShutdownTimer() {
   if (closing || !shuttingDown) return;
   tmrShutdown.stop();
+  // What raised the stop (a failed step's box, the menu) is finished and painted before the close begins.
   QCoreApplication::processEvents();
   close();
   stopTimers();
