@@ -46,7 +46,6 @@ void TForm1::finishSearchRun(const SearchRun& run, std::optional<SearchDone>& do
     // An answer that tells eBay's time keeps the clock.
     if (done->outcome.ebayTime) setEbayTime(*done->outcome.ebayTime);
     if (done->unreadablePrice) reportError(*done->unreadablePrice);
-    if (!done->seenNotKept.empty()) reportError(done->seenNotKept);
     // Put in place in one step right before the redraw; the grid stays as it was after a failure.
     watching->slot(run.slot).results = std::move(done->rows);
     showresults(done->outcome.widened);

@@ -39,11 +39,18 @@ SearchDone Watcher::search(const SearchRun& run, double now) {
       items);
   const std::set<std::string> isNew(fresh.begin(), fresh.end());
   for (Tferg& row : done.rows) row.isNew = isNew.count(row.itemId) > 0;
+  seenChanged = true;
+  return done;
+}
+
+std::string Watcher::keepSeenItems() {
+  if (!seenChanged) return {};
+  seenChanged = false;
   const QString why = saveSeenItems(seen, seenFile);
   // Told once, not at every automatic search; a save that works again makes the next failure news again.
-  if (!why.isEmpty() && !seenSaveFailed)
-    done.seenNotKept = "Trovadex cannot keep the items it has seen (" + why.toStdString() +
-                       "). Until it can, items already seen may show as new after a restart.";
+  const bool news = !why.isEmpty() && !seenSaveFailed;
   seenSaveFailed = !why.isEmpty();
-  return done;
+  return news ? "Trovadex cannot keep the items it has seen (" + why.toStdString() +
+                    "). Until it can, items already seen may show as new after a restart."
+              : std::string();
 }

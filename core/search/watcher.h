@@ -3,8 +3,8 @@
 // earlier searches, eBay's clock and the countdown to the next automatic search. It runs a search from the
 // window's request to the grid's rows; the window observes it and draws.
 //
-// search() is the search worker's and touches only the seen items, which nothing else reads; everything else is
-// the window's thread's.
+// search() and keepSeenItems() are the search worker's and touch only the seen items, which nothing else reads;
+// everything else is the window's thread's.
 #include <QString>
 #include <cstdint>
 #include <optional>
@@ -29,7 +29,6 @@ struct SearchDone {
   EbayOutcome outcome;     // the failure, eBay's time and what eBay changed; its items are in rows
   std::vector<Tferg> rows; // at most 50, those not among the same search's run before marked new
   std::optional<std::string> unreadablePrice; // which item's price could not be read, once per run
-  std::string seenNotKept; // why the items seen cannot be kept, told once until they can again; else empty
 };
 
 class Watcher {
@@ -42,6 +41,9 @@ public:
 
   // The search worker's: one search, its rows built and marked; now is eBay's clock.
   SearchDone search(const SearchRun& run, double now);
+  // The search worker's, once the rows are shown: writes what the searches have seen since the last time to the
+  // file. Gives why it cannot, to be told once until it can again; empty otherwise.
+  std::string keepSeenItems();
 
   // The slots, numbered 1 to 10; another number throws std::out_of_range.
   TSearch& slot(int number) { return slots.slot(number); }
@@ -60,6 +62,7 @@ private:
   TSearchList slots;
   SeenItems seen;
   QString seenFile;
+  bool seenChanged = false;
   bool seenSaveFailed = false;
   EbayClock clock;
 };

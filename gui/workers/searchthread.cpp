@@ -1,6 +1,7 @@
 #include "gui/workers/searchthread.h"
 
 #include "core/text/errortext.h"
+#include "gui/errorreport.h"
 #include "gui/globals.h"
 #include "gui/workers/guicall.h"
 
@@ -21,6 +22,8 @@ void TsearchThread::runsearch() {
     std::optional<SearchDone> done;
     if (!shuttingDown && !request.choices.words.empty()) done = watcher.search(request, ebayNow);
     runOnGui([&] { window.finishSearchRun(request, done); });
+    // The rows first, the disk after: the file is written once they are on the screen.
+    if (const std::string why = watcher.keepSeenItems(); !why.empty()) reportError(why);
   } catch (...) {
     // Never left in the searching state: the window unlocks the editor and ends the request.
     const std::string errorClass = currentExceptionClassName();
