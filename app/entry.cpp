@@ -7,12 +7,25 @@
 #include <curl/curl.h>
 
 #include "app/singleinstance.h"
+#include "core/settings/account.h"
 #include "core/settings/processprivacy.h"
+#include "core/settings/programfiles.h"
 #include "core/settings/usage.h"
 #include "gui/main.h"
 #include "pictures/pictures.h"
 
 namespace {
+
+// Reads the settings as the window does and says whether they hold an eBay account; no display needed.
+int answerAccountConfigured(int argc, char** argv) {
+  refuseCoreDumpsAndTracing(); // the keys are in our memory for a moment
+  QCoreApplication app(argc, argv);
+  const Settings settings = loadSettings(processEnvironment, defaultConfigFilePath(),
+                                         programFilesFolder(QCoreApplication::applicationDirPath()).toStdString());
+  const AccountAnswer answer = accountConfigured(settings);
+  std::puts(answer.line.c_str());
+  return answer.configured ? 0 : 1;
+}
 
 bool hasDisplay() {
 #ifdef Q_OS_LINUX
@@ -39,11 +52,14 @@ int runWindow(QApplication& app, SingleInstance& instance) {
 } // namespace
 
 int main(int argc, char** argv) {
+  // Before any application object, so that the one the command line makes reads the same configuration file.
+  QCoreApplication::setApplicationName("trovadex");
   for (int i = 1; i < argc; ++i) {
     if (!std::strcmp(argv[i], "--help") || !std::strcmp(argv[i], "-h")) {
       std::fputs(usageText().c_str(), stdout);
       return 0;
     }
+    if (!std::strcmp(argv[i], "--account-configured")) return answerAccountConfigured(argc, argv);
     if (!std::strcmp(argv[i], "--version")) {
       std::printf("Trovadex %s\n", TROVADEX_VERSION);
       return 0;
@@ -62,7 +78,6 @@ int main(int argc, char** argv) {
   int code = 0;
   {
     QApplication app(argc, argv);
-    QApplication::setApplicationName("trovadex");
     QApplication::setApplicationVersion(TROVADEX_VERSION);
     // The desktop entry that started us, so the desktop pairs the window with its menu entry and icon.
     QGuiApplication::setDesktopFileName(desktopId);

@@ -12,28 +12,12 @@ if [ -z "${DISPLAY:-}${WAYLAND_DISPLAY:-}" ]; then
   exit 2
 fi
 
-config="${TROVADEX_CONFIG:-${XDG_CONFIG_HOME:-$HOME/.config}/trovadex/trovadex.conf}"
-# A setting as Trovadex reads it: the environment first, then the key in the configuration file.
-setting() {
-  local variable="$1" key="$2"
-  if [ -n "${!variable+set}" ]; then
-    printf '%s' "${!variable}"
-  else
-    sed -nE "s/^[[:space:]]*$key[[:space:]]*=[[:space:]]*(.*[^[:space:]])[[:space:]]*\$/\1/p" "$config" 2>/dev/null | tail -n 1
-  fi
-}
-# An account is configured when the keys the chosen API needs are: the Browse API's (the default) application
-# id and certificate id, or the Trading API's user token.
-case "$(setting TROVADEX_API api)" in
-  trading) needed=(TROVADEX_AUTH_TOKEN:authToken) ;;
-  *) needed=(TROVADEX_APP_ID:appId TROVADEX_CERT_ID:certId) ;;
-esac
-configured=yes
-for pair in "${needed[@]}"; do
-  [ -n "$(setting "${pair%%:*}" "${pair#*:}")" ] || configured=no
-done
-if [ "$configured" = no ]; then
-  echo "No eBay account configured: starting the local eBay sandbox."
+# Trovadex itself tells whether the settings it reads hold an account: the keys the chosen API needs.
+answer=0
+"$build/bin/trovadex" --account-configured || answer=$?
+[ "$answer" -le 1 ] || exit "$answer"
+if [ "$answer" = 1 ]; then
+  echo "Starting the local eBay sandbox, with a demo account made up for this run."
   work="$(mktemp -d)"
   cleanup() {
     [ -n "${sandbox:-}" ] && kill "$sandbox" 2>/dev/null && wait "$sandbox" 2>/dev/null

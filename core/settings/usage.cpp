@@ -9,10 +9,12 @@
 namespace {
 
 const char beginning[] =
-    "Usage: trovadex [--help] [--version]\n"
+    "Usage: trovadex [--help] [--version] [--account-configured]\n"
     "\n"
     "Searches eBay for you and keeps watching. Trovadex is a desktop program: run it in your desktop\n"
     "session.\n"
+    "  --account-configured  tells whether an eBay account is configured, reading the settings as Trovadex does;\n"
+    "                        exits with 0 when it is, 1 when not; needs no display\n"
     "\n"
     "The eBay account is configuration, read from the environment or from the file\n"
     "~/.config/trovadex/trovadex.conf (another one with TROVADEX_CONFIG):\n";
