@@ -7,44 +7,25 @@
 #include <curl/curl.h>
 
 #include "app/singleinstance.h"
+#include "core/settings/account.h"
 #include "core/settings/processprivacy.h"
+#include "core/settings/programfiles.h"
+#include "core/settings/usage.h"
 #include "gui/main.h"
 #include "pictures/pictures.h"
 
 namespace {
 
-const char usage[] =
-    "Usage: trovadex [--help] [--version]\n"
-    "\n"
-    "Searches eBay for you and keeps watching. Trovadex is a desktop program: run it in your desktop\n"
-    "session.\n"
-    "\n"
-    "The eBay account is configuration, read from the environment or from the file\n"
-    "~/.config/trovadex/trovadex.conf (another one with TROVADEX_CONFIG):\n"
-    "  TROVADEX_API             [ebay] api             browse (default): eBay's Browse API, today's search;\n"
-    "                                                  trading: eBay's Trading API, retired in 2025\n"
-    "  TROVADEX_APP_ID          [ebay] appId           both APIs (the Browse API's client id)\n"
-    "  TROVADEX_CERT_ID         [ebay] certId          both APIs (the Browse API's client secret)\n"
-    "  TROVADEX_DEV_ID          [ebay] devId           Trading API\n"
-    "  TROVADEX_AUTH_TOKEN      [ebay] authToken       Trading API\n"
-    "  TROVADEX_API_ENDPOINT    [ebay] endpoint        Trading API, default https://api.ebay.com/ws/api.dll\n"
-    "  TROVADEX_OAUTH_ENDPOINT  [ebay] oauthEndpoint   Browse API's token, default\n"
-    "                                                  https://api.ebay.com/identity/v1/oauth2/token\n"
-    "  TROVADEX_BROWSE_ENDPOINT [ebay] browseEndpoint  Browse API's search, default\n"
-    "                                                  https://api.ebay.com/buy/browse/v1/item_summary/search\n"
-    "  TROVADEX_MARKETPLACE     [ebay] marketplace     Browse API's site, default EBAY_US (EBAY_GB, EBAY_DE...)\n"
-    "  TROVADEX_ITEM_LOCATION   [ebay] itemLocation    Browse API: the country items are located in, default\n"
-    "                                                  the marketplace's (US for EBAY_US); any: anywhere\n"
-    "  TROVADEX_CA_FILE         [ebay] caFile          extra trusted certificates (PEM), for endpoints\n"
-    "                                                  on this computer only (the bundled sandbox)\n"
-    "                           [links] itemLinkPrefix homeLinkUrl productPageUrl\n"
-    "Every endpoint must be https.\n"
-    "The environment wins over the file. Keep the file private (chmod 600): it holds your keys; a file\n"
-    "another user can change is refused.\n"
-    "Only one Trovadex runs for each user: a second start brings the first window to the front.\n"
-    "\n"
-    "A failed eBay call is logged on stderr (category trovadex.ebay); QT_LOGGING_RULES changes what is shown,\n"
-    "e.g. QT_LOGGING_RULES=\"trovadex.ebay.warning=false\" to silence it. More in trovadex(1).\n";
+// Reads the settings as the window does and says whether they hold an eBay account; no display needed.
+int answerAccountConfigured(int argc, char** argv) {
+  refuseCoreDumpsAndTracing(); // the keys are in our memory for a moment
+  QCoreApplication app(argc, argv);
+  const Settings settings = loadSettings(processEnvironment, defaultConfigFilePath(),
+                                         programFilesFolder(QCoreApplication::applicationDirPath()).toStdString());
+  const AccountAnswer answer = accountConfigured(settings);
+  std::puts(answer.line.c_str());
+  return answer.configured ? 0 : 1;
+}
 
 bool hasDisplay() {
 #ifdef Q_OS_LINUX
@@ -71,11 +52,14 @@ int runWindow(QApplication& app, SingleInstance& instance) {
 } // namespace
 
 int main(int argc, char** argv) {
+  // Before any application object, so that the one the command line makes reads the same configuration file.
+  QCoreApplication::setApplicationName("trovadex");
   for (int i = 1; i < argc; ++i) {
     if (!std::strcmp(argv[i], "--help") || !std::strcmp(argv[i], "-h")) {
-      std::fputs(usage, stdout);
+      std::fputs(usageText().c_str(), stdout);
       return 0;
     }
+    if (!std::strcmp(argv[i], "--account-configured")) return answerAccountConfigured(argc, argv);
     if (!std::strcmp(argv[i], "--version")) {
       std::printf("Trovadex %s\n", TROVADEX_VERSION);
       return 0;
@@ -94,7 +78,6 @@ int main(int argc, char** argv) {
   int code = 0;
   {
     QApplication app(argc, argv);
-    QApplication::setApplicationName("trovadex");
     QApplication::setApplicationVersion(TROVADEX_VERSION);
     // The desktop entry that started us, so the desktop pairs the window with its menu entry and icon.
     QGuiApplication::setDesktopFileName(desktopId);

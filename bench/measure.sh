@@ -17,7 +17,7 @@ runs="${RUNS:-5}"
 idle="${IDLE_SECONDS:-60}"
 work="$(mktemp -d)"
 cleanup() {
-  [ -n "${sandbox:-}" ] && kill "$sandbox" 2>/dev/null
+  [ -n "${sandboxPid:-}" ] && kill "$sandboxPid" 2>/dev/null
   [ -n "${xvfb:-}" ] && kill "$xvfb" 2>/dev/null
   rm -rf "$work"
 }
@@ -29,14 +29,9 @@ xvfb=$!
 sleep 1
 unset QT_QPA_PLATFORM
 
-keys() { head -c 15 /dev/urandom | od -An -tx1 | tr -d ' \n' | tr 'a-f' 'A-F'; }
-TROVADEX_DEV_ID="$(keys)" TROVADEX_APP_ID="$(keys)" TROVADEX_CERT_ID="$(keys)"
-TROVADEX_AUTH_TOKEN="$(head -c 654 /dev/urandom | base64 -w 0)"
-export TROVADEX_DEV_ID TROVADEX_APP_ID TROVADEX_CERT_ID TROVADEX_AUTH_TOKEN
-"$bin/trovadex-sandbox" --ca-file "$work/ca.pem" --port-file "$work/port" --log-requests </dev/null >"$work/requests" &
-sandbox=$!
-for _ in $(seq 100); do [ -s "$work/port" ] && break; sleep 0.1; done
-export TROVADEX_API_ENDPOINT="https://127.0.0.1:$(cat "$work/port")/ws/api.dll" TROVADEX_CA_FILE="$work/ca.pem"
+# shellcheck source=scripts/sandbox-env.sh
+source "$here/scripts/sandbox-env.sh"
+startSandbox "$bin/trovadex-sandbox" "$work" "$work/requests" --log-requests
 export TROVADEX_CONFIG="$work/none.conf"
 # The figures are kept for the Trading API's calls, which the sandbox logs by name.
 export TROVADEX_API=trading

@@ -17,6 +17,8 @@ cleanup() {
 }
 trap cleanup EXIT
 fail() { echo "package test: $*" >&2; exit 1; }
+# shellcheck source=scripts/sandbox-env.sh
+source "$here/scripts/sandbox-env.sh"
 
 # The width of a PNG file, from its header.
 pngWidth() { od -An -tu1 -j16 -N4 "$1" | awk '{ print $1 * 16777216 + $2 * 65536 + $3 * 256 + $4 }'; }
@@ -40,18 +42,15 @@ check() {
     [ -z "$warnings" ] || fail "$manual: $warnings"
   done
 
-  # A start as from the menu, from the root folder, against the installed sandbox, with a made-up account.
+  # A start as from the menu, from the root folder, against the installed sandbox (started from there too),
+  # with a made-up account.
   export HOME="$work" TROVADEX_CONFIG="$work/none.conf" TROVADEX_API="$api" XDG_RUNTIME_DIR="$work/runtime"
   mkdir -m 700 "$XDG_RUNTIME_DIR"
-  export TROVADEX_DEV_ID=DEV TROVADEX_APP_ID=APP TROVADEX_CERT_ID=CERT TROVADEX_AUTH_TOKEN=TOKEN
-  (cd / && exec "$prefix/bin/trovadex-sandbox" --ca-file "$work/ca.pem" --port-file "$work/port" </dev/null >/dev/null) &
-  pids+=($!)
-  for _ in $(seq 100); do [ -s "$work/port" ] && break; sleep 0.1; done
-  [ -s "$work/port" ] || fail "$prefix: the sandbox did not start"
-  local address="https://127.0.0.1:$(cat "$work/port")"
-  (cd / && TROVADEX_API_ENDPOINT="$address/ws/api.dll" TROVADEX_OAUTH_ENDPOINT="$address/identity/v1/oauth2/token" \
-     TROVADEX_BROWSE_ENDPOINT="$address/buy/browse/v1/item_summary/search" TROVADEX_CA_FILE="$work/ca.pem" \
-     QT_QPA_PLATFORM=offscreen QT_LOGGING_RULES="trovadex.status.debug=true" \
+  local started=0
+  startSandbox "$prefix/bin/trovadex-sandbox" "$work" /dev/null && started=1
+  pids+=("$sandboxPid")
+  [ "$started" = 1 ] || fail "$prefix: the sandbox did not start"
+  (cd / && QT_QPA_PLATFORM=offscreen QT_LOGGING_RULES="trovadex.status.debug=true" \
      exec "$prefix/bin/trovadex" 2>"$work/log") &
   pids+=($!)
   for _ in $(seq 300); do grep -q "Welcome to Trovadex!" "$work/log" && break; sleep 0.1; done

@@ -12,46 +12,20 @@ if [ -z "${DISPLAY:-}${WAYLAND_DISPLAY:-}" ]; then
   exit 2
 fi
 
-config="${TROVADEX_CONFIG:-${XDG_CONFIG_HOME:-$HOME/.config}/trovadex/trovadex.conf}"
-# A setting as Trovadex reads it: the environment first, then the key in the configuration file.
-setting() {
-  local variable="$1" key="$2"
-  if [ -n "${!variable+set}" ]; then
-    printf '%s' "${!variable}"
-  else
-    sed -nE "s/^[[:space:]]*$key[[:space:]]*=[[:space:]]*(.*[^[:space:]])[[:space:]]*\$/\1/p" "$config" 2>/dev/null | tail -n 1
-  fi
-}
-# An account is configured when the keys the chosen API needs are: the Browse API's (the default) application
-# id and certificate id, or the Trading API's user token.
-case "$(setting TROVADEX_API api)" in
-  trading) needed=(TROVADEX_AUTH_TOKEN:authToken) ;;
-  *) needed=(TROVADEX_APP_ID:appId TROVADEX_CERT_ID:certId) ;;
-esac
-configured=yes
-for pair in "${needed[@]}"; do
-  [ -n "$(setting "${pair%%:*}" "${pair#*:}")" ] || configured=no
-done
-if [ "$configured" = no ]; then
-  echo "No eBay account configured: starting the local eBay sandbox."
+# Trovadex itself tells whether the settings it reads hold an account: the keys the chosen API needs.
+answer=0
+"$build/bin/trovadex" --account-configured || answer=$?
+[ "$answer" -le 1 ] || exit "$answer"
+if [ "$answer" = 1 ]; then
+  echo "Starting the local eBay sandbox, with a demo account made up for this run."
   work="$(mktemp -d)"
   cleanup() {
-    [ -n "${sandbox:-}" ] && kill "$sandbox" 2>/dev/null && wait "$sandbox" 2>/dev/null
+    [ -n "${sandboxPid:-}" ] && kill "$sandboxPid" 2>/dev/null && wait "$sandboxPid" 2>/dev/null
     rm -rf "$work"
   }
   trap cleanup EXIT
-  keys() { head -c 15 /dev/urandom | od -An -tx1 | tr -d ' \n' | tr 'a-f' 'A-F'; }
-  TROVADEX_DEV_ID="$(keys)" TROVADEX_APP_ID="$(keys)" TROVADEX_CERT_ID="$(keys)"
-  TROVADEX_AUTH_TOKEN="$(head -c 654 /dev/urandom | base64 -w 0)"
-  export TROVADEX_DEV_ID TROVADEX_APP_ID TROVADEX_CERT_ID TROVADEX_AUTH_TOKEN
-  "$build/bin/trovadex-sandbox" --ca-file "$work/ca.pem" --port-file "$work/port" </dev/null &
-  sandbox=$!
-  for _ in $(seq 100); do [ -s "$work/port" ] && break; sleep 0.1; done
-  [ -s "$work/port" ] || { echo "The sandbox did not start." >&2; exit 1; }
-  sandboxAddress="https://127.0.0.1:$(cat "$work/port")"
-  export TROVADEX_API_ENDPOINT="$sandboxAddress/ws/api.dll"
-  export TROVADEX_OAUTH_ENDPOINT="$sandboxAddress/identity/v1/oauth2/token"
-  export TROVADEX_BROWSE_ENDPOINT="$sandboxAddress/buy/browse/v1/item_summary/search"
-  export TROVADEX_CA_FILE="$work/ca.pem"
+  # shellcheck source=scripts/sandbox-env.sh
+  source "$here/scripts/sandbox-env.sh"
+  startSandbox "$build/bin/trovadex-sandbox" "$work" - || exit 1
 fi
 "$build/bin/trovadex" "$@"

@@ -2,6 +2,7 @@
 
 #include "core/settings/filetrust.h"
 #include "core/settings/processprivacy.h"
+#include "core/settings/settingkeys.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -15,31 +16,6 @@
 #include "core/ebay/browse/browserequest.h"
 
 namespace {
-
-// One row per configurable setting: where it lives in the file, which variable overrides it.
-struct ConfigKey {
-  std::string Settings::*field;
-  const char* fileKey;
-  const char* environment; // nullptr: the file only
-  bool secret = false;     // removed from the environment once read
-};
-
-const ConfigKey configKeys[] = {
-    {&Settings::api, "ebay/api", "TROVADEX_API"},
-    {&Settings::apiEndpoint, "ebay/endpoint", "TROVADEX_API_ENDPOINT"},
-    {&Settings::oauthEndpoint, "ebay/oauthEndpoint", "TROVADEX_OAUTH_ENDPOINT"},
-    {&Settings::browseEndpoint, "ebay/browseEndpoint", "TROVADEX_BROWSE_ENDPOINT"},
-    {&Settings::marketplace, "ebay/marketplace", "TROVADEX_MARKETPLACE"},
-    {&Settings::itemLocation, "ebay/itemLocation", "TROVADEX_ITEM_LOCATION"},
-    {&Settings::devId, "ebay/devId", "TROVADEX_DEV_ID"},
-    {&Settings::appId, "ebay/appId", "TROVADEX_APP_ID"},
-    {&Settings::certId, "ebay/certId", "TROVADEX_CERT_ID", true},
-    {&Settings::authToken, "ebay/authToken", "TROVADEX_AUTH_TOKEN", true},
-    {&Settings::caFile, "ebay/caFile", "TROVADEX_CA_FILE"},
-    {&Settings::itemLinkPrefix, "links/itemLinkPrefix", nullptr},
-    {&Settings::homeLinkUrl, "links/homeLinkUrl", nullptr},
-    {&Settings::productPageUrl, "links/productPageUrl", nullptr},
-};
 
 // "key = value" lines under "[section]" lines, '#' or ';' at the start of a line for a comment. A value is
 // taken as written, blanks around it aside: no quoting, escaping or lists, so "/a,b" stays "/a,b".
@@ -83,8 +59,9 @@ void readConfigFile(Settings& s, const std::string& path) {
     s.warnings.push_back(path + " can be read by other users and may hold your eBay keys; make it private "
                                 "(chmod 600)");
   const auto values = readIni(file);
-  for (const auto& key : configKeys)
-    if (const auto found = values.find(key.fileKey); found != values.end()) s.*key.field = found->second;
+  for (const SettingKey& key : settingKeys())
+    if (const auto found = values.find(std::string(key.section) + "/" + key.key); found != values.end())
+      s.*key.field = found->second;
 }
 
 bool isLoopbackHost(const QString& host) {
@@ -102,17 +79,11 @@ bool isLoopbackHost(const QString& host) {
 // Every endpoint in use must be HTTPS; extra certificates are trusted only when they all are local (the
 // sandbox's), so a stale or replaced file can never vouch for eBay itself.
 void checkEndpoints(Settings& s) {
-  struct Endpoint {
-    const std::string& address;
-    const char* variable;
-    const char* fileKey;
-  };
-  std::vector<Endpoint> endpoints;
+  std::vector<std::string Settings::*> endpoints;
   if (s.api == "trading") {
-    endpoints.push_back({s.apiEndpoint, "TROVADEX_API_ENDPOINT", "endpoint"});
+    endpoints = {&Settings::apiEndpoint};
   } else if (s.api == "browse") {
-    endpoints.push_back({s.oauthEndpoint, "TROVADEX_OAUTH_ENDPOINT", "oauthEndpoint"});
-    endpoints.push_back({s.browseEndpoint, "TROVADEX_BROWSE_ENDPOINT", "browseEndpoint"});
+    endpoints = {&Settings::oauthEndpoint, &Settings::browseEndpoint};
   } else {
     s.refusal =
         "Trovadex cannot start: the eBay API (TROVADEX_API, or api in the [ebay] part of the configuration "
@@ -140,11 +111,11 @@ void checkEndpoints(Settings& s) {
     return;
   }
   bool allLocal = true;
-  for (const auto& endpoint : endpoints) {
-    const QUrl url(QString::fromStdString(endpoint.address));
+  for (const auto endpoint : endpoints) {
+    const QUrl url(QString::fromStdString(s.*endpoint));
     if (url.scheme().compare("https", Qt::CaseInsensitive) != 0 || url.host().isEmpty()) {
-      s.refusal = std::string("Trovadex cannot start: the eBay endpoint (") + endpoint.variable + ", or " +
-                  endpoint.fileKey +
+      const SettingKey& key = settingKey(endpoint);
+      s.refusal = std::string("Trovadex cannot start: the eBay endpoint (") + key.variable + ", or " + key.key +
                   " in the [ebay] part of the configuration file) must be an https:// address, so "
                   "that your eBay account is never sent in the clear. Please correct it and start Trovadex again.";
       return;
@@ -191,13 +162,8 @@ std::string defaultConfigFilePath() {
 Settings loadSettings(const EnvironmentLookup& env, const std::string& defaultConfigFile,
                       const std::string& programFolder) {
   Settings s;
-  s.apiEndpoint = "https://api.ebay.com/ws/api.dll";
-  s.oauthEndpoint = "https://api.ebay.com/identity/v1/oauth2/token";
-  s.browseEndpoint = "https://api.ebay.com/buy/browse/v1/item_summary/search";
-  s.marketplace = "EBAY_US";
-  // No affiliate account of ours exists, so items open at the address eBay gives.
-  s.itemLinkPrefix = "";
-  s.homeLinkUrl = "https://www.ebay.com/";
+  for (const SettingKey& key : settingKeys())
+    if (key.defaultValue) s.*key.field = key.defaultValue;
   s.productPageUrl = QUrl::fromLocalFile(QString::fromStdString(programFolder) + "help/fulledition.html")
                          .toString()
                          .toStdString();
@@ -205,10 +171,11 @@ Settings loadSettings(const EnvironmentLookup& env, const std::string& defaultCo
 
   const auto configured = env("TROVADEX_CONFIG");
   readConfigFile(s, configured && !configured->empty() ? *configured : defaultConfigFile);
+  // On a refused file the environment is still read, so that the account check sees what the window would.
+  for (const SettingKey& key : settingKeys())
+    if (key.variable)
+      if (auto value = env(key.variable)) s.*key.field = *value;
   if (!s.refusal.empty()) return s;
-  for (const auto& key : configKeys)
-    if (key.environment)
-      if (auto value = env(key.environment)) s.*key.field = *value;
   checkEndpoints(s);
   return s;
 }
@@ -219,6 +186,6 @@ std::string Settings::locatedIn() const {
 }
 
 void forgetSecretsInEnvironment() {
-  for (const auto& key : configKeys)
-    if (key.secret) wipeEnvironmentVariable(key.environment);
+  for (const SettingKey& key : settingKeys())
+    if (key.secret) wipeEnvironmentVariable(key.variable);
 }

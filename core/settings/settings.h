@@ -18,7 +18,8 @@ struct Settings {
   std::string logoPicture = "images/zib.jpg";
   std::string helpFile = "help/trovadex.hlp";
 
-  std::string api = "browse"; // or "trading": eBay's Trading API, retired by eBay in 2025
+  // Those a user can set have their row, their default and their words in the table of settingkeys.h.
+  std::string api; // "browse", or "trading": eBay's Trading API, retired by eBay in 2025
   std::string apiEndpoint;
   std::string oauthEndpoint;  // the Browse API's token
   std::string browseEndpoint; // the Browse API's search
