@@ -40,32 +40,37 @@ int main(int argc, char** argv) {
   qputenv("QT_QPA_PLATFORM", "offscreen");
   QApplication app(argc, argv);
   QApplication::setQuitOnLastWindowClosed(false);
-  const int rounds = 21;
+  const int rounds = 21; // for the floor
   {
     SandboxForTests sandbox;
     auto form = startedWindow(sandbox.options());
     std::vector<double> search, call;
-    for (int i = 0; i < rounds; ++i) {
+    // A hundred presses, one at each millisecond of the worker's poll.
+    for (int i = 0; i < 100; ++i) {
       control<QLineEdit>(*form, "Edit2")->setText(i % 2 ? "camera" : "watch");
       QElapsedTimer clock;
       clock.start();
       control<QPushButton>(*form, "Button4")->click();
       waitFor([&] { return status(*form).startsWith("There are") && !searchRequested; });
       search.push_back(static_cast<double>(clock.nsecsElapsed()) / 1e6);
-      runFor(std::chrono::milliseconds(37)); // a different phase of the worker's poll each time
+      // The worker polls again 100 ms after a run; waiting 0 to 99 ms before the next press spreads the presses
+      // over the whole poll, so the median wait is its mean, 50 ms.
+      runFor(std::chrono::milliseconds(i * 37 % 100));
     }
-    const TradingAccount account{sandbox->endpoint(),
-                                 sandbox.account.devId,
-                                 sandbox.account.appId,
-                                 sandbox.account.certId,
-                                 "0",
-                                 sandbox.folder.filePath("ca.pem").toStdString()};
+    const TradingAccount account{
+        sandbox->endpoint(),     sandbox.account.devId, sandbox.account.appId, sandbox.account.certId, "0",
+        sandbox.caCertificates()};
     const std::string body = searchRequest({"camera", 0, 2, false}, sandbox.account.authToken, "US", ebayNow);
     for (int i = 0; i < rounds; ++i) {
       QElapsedTimer clock;
       clock.start();
-      postTradingCall(account, "GetSearchResults", body);
+      const TransportResult answered = postTradingCall(account, "GetSearchResults", body);
       call.push_back(static_cast<double>(clock.nsecsElapsed()) / 1e6);
+      // A refused call is over sooner than an answered one: the floor would be too low.
+      if (!answered.ok) {
+        std::fprintf(stderr, "the floor's call failed: %s\n", answered.error.c_str());
+        return 1;
+      }
     }
     std::printf("search_now_to_filled_grid_ms %.1f\nloopback_https_call_ms %.1f\nworker_poll_mean_wait_ms 50\n",
                 median(search), median(call));

@@ -3,6 +3,7 @@
 // runs, capturing message boxes and opened addresses, and a sandbox the window is pointed at.
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -156,6 +157,11 @@ struct SandboxForTests {
         return answerInProcess(*sandbox, request, transport);
       };
     return base;
+  }
+  // The sandbox's CA as PEM text, for a call made beside the window; empty for the in-process road.
+  std::string caCertificates() const {
+    QFile file(folder.filePath("ca.pem"));
+    return file.open(QIODevice::ReadOnly) ? file.readAll().toStdString() : std::string();
   }
   // Where the window keeps what the watcher has seen.
   QString seenItemsFile() const { return folder.filePath("Halvern/seen-items.json"); }
