@@ -405,8 +405,9 @@ void TForm1::waitForThreads() {
   closing = true;
   for (QThread* thread : std::initializer_list<QThread*>{zibThread.get(), searchThread.get(), timeThread.get()})
     if (thread) thread->requestInterruption();
-  for (QThread* thread : std::initializer_list<QThread*>{zibThread.get(), searchThread.get(), timeThread.get()})
-    if (thread) waitServingHandOvers(*thread);
+  if (zibThread) waitServingHandOvers(*zibThread, zibThread->lifetime);
+  if (searchThread) waitServingHandOvers(*searchThread, searchThread->lifetime);
+  if (timeThread) waitServingHandOvers(*timeThread, timeThread->lifetime);
 }
 
 std::string TForm1::statusText() const { return ui->lblStatus->text().toStdString(); }

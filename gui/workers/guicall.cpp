@@ -56,6 +56,7 @@ void runOnGui(const std::function<void()>& work) {
   if (handOver->error) std::rethrow_exception(handOver->error);
 }
 
-void waitServingHandOvers(QThread& thread) {
+void waitServingHandOvers(QThread& thread, WorkerLifetime& lifetime) {
   while (!thread.wait(QDeadlineTimer(5))) QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+  const std::lock_guard ended(lifetime);
 }

@@ -6,6 +6,7 @@
 #include "gui/workers/guicall.h"
 
 void TsearchThread::run() {
+  const std::lock_guard running(lifetime);
   while (!isInterruptionRequested() && !shuttingDown) {
     if (searchRequested) runsearch();
     msleep(100);

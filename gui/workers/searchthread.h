@@ -4,6 +4,7 @@
 #include <string>
 
 #include "core/search/watcher.h"
+#include "gui/workers/guicall.h"
 
 // What the search worker asks of the window: each runs on the window's thread, and the worker waits for it.
 class SearchWindow {
@@ -25,6 +26,8 @@ protected:
 class TsearchThread : public QThread {
 public:
   TsearchThread(Watcher& watcher, SearchWindow& window) : watcher(watcher), window(window) {}
+
+  WorkerLifetime lifetime; // held while run() runs
 
 protected:
   void run() override;

@@ -5,6 +5,7 @@
 #include "gui/workers/guicall.h"
 
 void TtimeThread::run() {
+  const std::lock_guard running(lifetime);
   // Read while the window appears, rather than by the first call to eBay, which would wait for them.
   readSystemRoots();
   while (!isInterruptionRequested() && !shuttingDown) {

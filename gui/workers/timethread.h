@@ -3,6 +3,7 @@
 #include <string>
 
 #include "core/ebay/ebayapi.h"
+#include "gui/workers/guicall.h"
 
 // What the time worker asks of the window: each runs on the window's thread, and the worker waits for it.
 class ClockWindow {
@@ -22,6 +23,8 @@ protected:
 class TtimeThread : public QThread {
 public:
   TtimeThread(EbayApi& ebay, ClockWindow& window) : ebay(ebay), window(window) {}
+
+  WorkerLifetime lifetime; // held while run() runs
 
 protected:
   void run() override;

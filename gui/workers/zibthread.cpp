@@ -4,6 +4,7 @@
 #include "gui/workers/guicall.h"
 
 void TzibThread::run() {
+  const std::lock_guard running(lifetime);
   if (closing) return;
   while (!isInterruptionRequested()) {
     // A pulse left over from before the close changes nothing any more.

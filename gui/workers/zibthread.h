@@ -2,10 +2,14 @@
 #include <QThread>
 #include <functional>
 
+#include "gui/workers/guicall.h"
+
 // Turns each mascot pulse into a change of picture, polling every 50 ms; the change runs on the window's thread.
 class TzibThread : public QThread {
 public:
   explicit TzibThread(std::function<void()> flip) : flip(std::move(flip)) {}
+
+  WorkerLifetime lifetime; // held while run() runs
 
 protected:
   void run() override;
