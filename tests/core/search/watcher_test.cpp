@@ -106,13 +106,15 @@ TEST(WatcherSearch, TheRowsAreBuiltWithTheRunsChoicesAndEbaysClock) {
   QTemporaryDir folder;
   FakeEbay ebay;
   Watcher watcher(ebay, "EUR", "€", folder.filePath("seen-items.json"));
+  TSearchResults inEuros = auction("1"); // the account's currency, shown by its symbol
+  inEuros.currentCurrency = "EUR";
   TSearchResults listedLongAgo = auction("2");
   listedLongAgo.startTime = formatebaytime(now - 2);
   TSearchResults inAStore = auction("3");
   inAStore.listingType = "StoresFixedPrice";
   TSearchResults unreadable = auction("4");
   unreadable.currentPrice = "n/a";
-  ebay.answer.items = {auction("1"), listedLongAgo, inAStore, unreadable};
+  ebay.answer.items = {inEuros, listedLongAgo, inAStore, unreadable};
   ebay.answer.ebayTime = now;
   ebay.answer.widened = "eBay widened the search: the order it does not take was dropped";
 

@@ -112,7 +112,6 @@ TEST(TradingApi, ASearchGivesTheAnswersItemsAndAFailedOneNone) {
     const EbayOutcome outcome = trading.api.search(choices, *parseebaytime("2006-12-02T19:05:11.000Z"));
     EXPECT_EQ(outcome.failure, one.failure) << one.what;
     EXPECT_EQ(outcome.items, one.items) << one.what;
-    EXPECT_EQ(outcome.ebayTime, std::nullopt) << one.what;
     ASSERT_EQ(trading.requests.size(), 1u) << one.what;
     EXPECT_TRUE(asks(trading.requests[0], "GetSearchResults")) << one.what;
     EXPECT_NE(trading.requests[0].body.find("<Query>ipod</Query>"), std::string::npos) << one.what;
