@@ -1,0 +1,119 @@
+// The Trading API as the way to eBay, its calls answered by the test: how each call's result becomes the outcome.
+#include "core/ebay/trading/tradingapi.h"
+
+#include <gtest/gtest.h>
+
+#include "core/ebay/datetime.h"
+#include "core/ebay/trading/tradinganswer.h"
+#include "support/fixture.h"
+
+namespace {
+
+const char* const officialTimeAnswer = "GeteBayOfficialTimeResponse_v467_success_2006-07-05.xml";
+const char* const searchAnswer = "GetSearchResultsResponse_v487_sandbox_2006-12-02.xml";
+
+TransportResult answered(const std::string& body) {
+  TransportResult result;
+  result.ok = true;
+  result.status = 200;
+  result.body = body;
+  return result;
+}
+
+TransportResult failed(CallFailure failure, long status = 0, const std::string& body = {}) {
+  TransportResult result;
+  result.failure = failure;
+  result.status = status;
+  result.body = body;
+  result.error = "as the test says";
+  return result;
+}
+
+// eBay answering every call with one result, the requests noted.
+struct Trading {
+  TransportResult result;
+  std::vector<HttpsRequest> requests;
+  TradingApi api;
+
+  explicit Trading(TransportResult answer, unsigned timeShiftHours = 0)
+      : result(std::move(answer)),
+        api({{"https://api.test/ws/api.dll", "dev", "app", "cert", "0", ""}, "token", "US", "USD", timeShiftHours},
+            {}, [this](const HttpsRequest& request, const TransportOptions&) {
+              requests.push_back(request);
+              return result;
+            }) {}
+};
+
+bool asks(const HttpsRequest& request, const std::string& callName) {
+  const auto& lines = request.headerLines;
+  return std::find(lines.begin(), lines.end(), "X-EBAY-API-CALL-NAME:" + callName) != lines.end();
+}
+
+} // namespace
+
+TEST(TradingApi, OfficialTimeIsEbaysTimestampLessTheShiftAndNoTimestampIsAFailure) {
+  const double stamped = *parseebaytime("2006-07-05T14:23:03.399Z");
+  struct Case {
+    const char* what;
+    TransportResult result;
+    unsigned shift;
+    EbayFailure failure;
+    std::optional<double> time;
+    long failedStatus; // the status a failure tells
+  };
+  const Case cases[] = {
+      {"eBay's timestamp", answered(fixture(officialTimeAnswer)), 0, EbayFailure::None, stamped, 0},
+      {"less the time shift", answered(fixture(officialTimeAnswer)), 3, EbayFailure::None, stamped - 3 / 24.0, 0},
+      {"no timestamp", answered("<GeteBayOfficialTimeResponse><Ack>Success</Ack></GeteBayOfficialTimeResponse>"),
+       0, EbayFailure::Other, std::nullopt, 0},
+      {"a timestamp that is no time", answered("<Timestamp>soon</Timestamp>"), 0, EbayFailure::Other, std::nullopt,
+       0},
+      {"cut short by the close", failed(CallFailure::Cancelled), 0, EbayFailure::Cancelled, std::nullopt, 0},
+      {"eBay's fault", failed(CallFailure::HttpStatus, 503), 0, EbayFailure::Other, std::nullopt, 503},
+      {"no connection", failed(CallFailure::Network), 0, EbayFailure::Other, std::nullopt, 0},
+  };
+  for (const Case& one : cases) {
+    Trading trading(one.result, one.shift);
+    const EbayOutcome outcome = trading.api.officialTime();
+    EXPECT_EQ(outcome.failure, one.failure) << one.what;
+    ASSERT_EQ(outcome.ebayTime.has_value(), one.time.has_value()) << one.what;
+    if (one.time) {
+      EXPECT_NEAR(*outcome.ebayTime, *one.time, oneMillisecond / 2) << one.what;
+    }
+    if (!outcome.ok()) {
+      EXPECT_EQ(outcome.status, one.failedStatus) << one.what;
+    }
+    EXPECT_FALSE(outcome.tokenCall) << one.what;
+    ASSERT_EQ(trading.requests.size(), 1u) << one.what;
+    EXPECT_TRUE(asks(trading.requests[0], "GeteBayOfficialTime")) << one.what;
+  }
+}
+
+TEST(TradingApi, ASearchGivesTheAnswersItemsAndAFailedOneNone) {
+  std::vector<TSearchResults> recorded;
+  cutAnswer(fixture(searchAnswer), "USD", recorded);
+  ASSERT_EQ(recorded.size(), 7u);
+  struct Case {
+    const char* what;
+    TransportResult result;
+    EbayFailure failure;
+    std::vector<TSearchResults> items;
+  };
+  const Case cases[] = {
+      {"eBay's items, in its order", answered(fixture(searchAnswer)), EbayFailure::None, recorded},
+      {"cut short by the close", failed(CallFailure::Cancelled), EbayFailure::Cancelled, {}},
+      // A refusal's body is kept for the log, never cut into items.
+      {"eBay's fault", failed(CallFailure::HttpStatus, 500, fixture(searchAnswer)), EbayFailure::Other, {}},
+  };
+  for (const Case& one : cases) {
+    Trading trading(one.result);
+    SearchChoices choices;
+    choices.words = "ipod";
+    const EbayOutcome outcome = trading.api.search(choices, *parseebaytime("2006-12-02T19:05:11.000Z"));
+    EXPECT_EQ(outcome.failure, one.failure) << one.what;
+    EXPECT_EQ(outcome.items, one.items) << one.what;
+    ASSERT_EQ(trading.requests.size(), 1u) << one.what;
+    EXPECT_TRUE(asks(trading.requests[0], "GetSearchResults")) << one.what;
+    EXPECT_NE(trading.requests[0].body.find("<Query>ipod</Query>"), std::string::npos) << one.what;
+  }
+}

@@ -1,0 +1,106 @@
+// The settings choose the way to eBay, and every setting that way needs reaches its requests.
+#include "core/search/chooseebayapi.h"
+
+#include <gtest/gtest.h>
+
+#include "core/ebay/browse/browserequest.h"
+#include "core/ebay/datetime.h"
+#include "core/ebay/trading/officialtime.h"
+#include "core/ebay/trading/searchrequest.h"
+#include "core/ebay/trading/tradingcall.h"
+
+namespace {
+
+const double ebayTime = *parseebaytime("2026-12-17T09:00:00.000Z");
+
+Settings settings(const std::string& api) {
+  Settings s;
+  s.api = api;
+  s.apiEndpoint = "https://trading.test/ws/api.dll";
+  s.oauthEndpoint = "https://browse.test/identity/v1/oauth2/token";
+  s.browseEndpoint = "https://browse.test/buy/browse/v1/item_summary/search";
+  s.marketplace = "EBAY_DE";
+  s.devId = "dev";
+  s.appId = "app";
+  s.certId = "cert";
+  s.authToken = "user-token";
+  s.siteId = "77";
+  s.countryCode = "GB";
+  s.currencyCode = "EUR";
+  s.caCertificates = "-----BEGIN CERTIFICATE-----";
+  s.timeShiftHours = 4;
+  return s;
+}
+
+// eBay at the test endpoints: the token, a Browse search, or a Trading answer with its time and one item priced
+// in euros only, every answer dated.
+TransportResult answer(const HttpsRequest& request) {
+  TransportResult result;
+  result.ok = true;
+  result.status = 200;
+  result.date = "Thu, 17 Dec 2026 09:00:00 GMT";
+  if (request.url.starts_with("https://browse.test/identity/"))
+    result.body = R"({"access_token": "app-token", "expires_in": 7200})";
+  else if (request.url.starts_with("https://browse.test/buy/"))
+    result.body = R"({"itemSummaries": [{"itemId": "v1|5|0", "price": {"value": "3", "currency": "EUR"}}]})";
+  else
+    result.body = "<Timestamp>2026-12-17T09:00:00.000Z</Timestamp><SearchResultItemArray><SearchResultItem><Item>"
+                  "<ItemID>5</ItemID><ListingType>Chinese</ListingType><SellingStatus><CurrentPrice "
+                  "currencyID=\"EUR\">3</CurrentPrice>"
+                  "</SellingStatus></Item></SearchResultItem></SearchResultItemArray>";
+  return result;
+}
+
+void expectSame(const HttpsRequest& made, const HttpsRequest& expected, const std::string& what) {
+  EXPECT_EQ(made.method, expected.method) << what;
+  EXPECT_EQ(made.url, expected.url) << what;
+  EXPECT_EQ(made.headerLines, expected.headerLines) << what;
+  EXPECT_EQ(made.body, expected.body) << what;
+  EXPECT_EQ(made.caCertificates, expected.caCertificates) << what;
+}
+
+HttpsRequest browseRequest(const std::string& method, const std::string& url, std::vector<std::string> headerLines,
+                           const std::string& body) {
+  return {method, url, std::move(headerLines), body, settings("browse").caCertificates};
+}
+
+} // namespace
+
+TEST(ChooseEbayApi, TheSettingsChooseTheWayAndItsRequests) {
+  const Settings browse = settings("browse"), trading = settings("trading");
+  SearchChoices choices;
+  choices.words = "lens";
+  const TradingAccount account{trading.apiEndpoint, "dev", "app", "cert", "77", trading.caCertificates};
+  struct Case {
+    Settings settings;
+    HttpsRequest clockCall, searchCall;
+  };
+  const Case cases[] = {
+      {browse, browseRequest("POST", browse.oauthEndpoint, tokenHeaderLines("app", "cert"), tokenRequestBody()),
+       browseRequest("GET", browseSearchUrl(browse.browseEndpoint, choices, "EBAY_DE", ebayTime, "DE"),
+                     searchHeaderLines("app-token", "EBAY_DE"), "")},
+      {trading, tradingRequest(account, "GeteBayOfficialTime", officialTimeRequest("user-token")),
+       tradingRequest(account, "GetSearchResults", searchRequest(choices, "user-token", "GB", ebayTime))},
+  };
+  for (const Case& one : cases) {
+    std::vector<HttpsRequest> requests;
+    const auto api = chooseEbayApi(
+        one.settings, {}, [] { return std::chrono::nanoseconds(0); },
+        [&](const HttpsRequest& request, const TransportOptions&) {
+          requests.push_back(request);
+          return answer(request);
+        });
+    const EbayOutcome time = api->officialTime();
+    EXPECT_EQ(time.failure, EbayFailure::None) << one.settings.api;
+    ASSERT_TRUE(time.ebayTime) << one.settings.api;
+    EXPECT_NEAR(*time.ebayTime, ebayTime - 4 / 24.0, oneMillisecond / 2) << one.settings.api << ": the time shift";
+    const EbayOutcome search = api->search(choices, ebayTime);
+    EXPECT_EQ(search.failure, EbayFailure::None) << one.settings.api;
+    ASSERT_EQ(search.items.size(), 1u) << one.settings.api;
+    EXPECT_EQ(search.items[0].currentPrice, "3")
+        << one.settings.api << ": the prices read in the account's currency";
+    ASSERT_EQ(requests.size(), 2u) << one.settings.api;
+    expectSame(requests[0], one.clockCall, one.settings.api + ", the clock");
+    expectSame(requests[1], one.searchCall, one.settings.api + ", a search");
+  }
+}

@@ -1,0 +1,256 @@
+// The watcher without a window: eBay's outcome turned into rows and marked new against the same search's run
+// before, what it has seen kept in its file, the countdown and eBay's clock. (The window's own watcher tests are
+// the suite Watcher, in another binary.)
+#include "core/search/watcher.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+#include "core/ebay/datetime.h"
+
+using namespace std::chrono_literals;
+
+namespace {
+
+using Ids = std::vector<std::string>;
+
+const double now = *parseebaytime("2026-12-17T09:00:00.000Z");
+const double oneHour = 1.0 / 24;
+
+// eBay as each test wants it: every search answered with the outcome set last, what was asked noted.
+class FakeEbay : public EbayApi {
+public:
+  EbayOutcome answer;
+  SearchChoices askedFor;
+  double askedAt = 0;
+
+  EbayOutcome officialTime() override { return {}; }
+  EbayOutcome search(const SearchChoices& choices, double at) override {
+    askedFor = choices;
+    askedAt = at;
+    return answer;
+  }
+};
+
+// An auction listed two hours before now and ending an hour after it, at 3 in the account's currency.
+TSearchResults auction(const std::string& id) {
+  TSearchResults item;
+  item.itemId = id;
+  item.title = "Item " + id;
+  item.listingType = "Chinese";
+  item.currentPrice = "3";
+  item.startTime = formatebaytime(now - 2 * oneHour);
+  item.endTime = formatebaytime(now + oneHour);
+  return item;
+}
+
+EbayOutcome found(const Ids& ids) {
+  EbayOutcome outcome;
+  for (const std::string& id : ids) outcome.items.push_back(auction(id));
+  return outcome;
+}
+
+SearchRun run(const std::string& words, int listingType = 0, int endingWindow = 2, bool inDescription = false) {
+  return {{words, listingType, endingWindow, inDescription}, 1, 0};
+}
+
+Ids idsOf(const SearchDone& done, bool onlyNew) {
+  Ids ids;
+  for (const Tferg& row : done.rows)
+    if (row.isNew || !onlyNew) ids.push_back(row.itemId);
+  return ids;
+}
+
+// A watcher with its memory in a folder of its own.
+struct Watched {
+  QTemporaryDir folder;
+  FakeEbay ebay;
+  QString seenFile = folder.filePath("seen-items.json");
+  Watcher watcher{ebay, "USD", "$", seenFile};
+
+  SearchDone search(const SearchRun& searchRun, const Ids& ids) {
+    ebay.answer = found(ids);
+    return watcher.search(searchRun, now);
+  }
+};
+
+} // namespace
+
+TEST(WatcherSearch, RowsAreMarkedNewAgainstTheSameSearchsRunBefore) {
+  struct Step {
+    const char* what;
+    SearchRun run;
+    Ids found;
+    Ids fresh;
+  };
+  const Step steps[] = {
+      {"a first run has nothing new", run("camera"), {"1", "2", "3"}, {}},
+      {"new items, in row order", run("camera"), {"4", "1", "5"}, {"4", "5"}},
+      {"another listing type is another search", run("camera", 1), {"9"}, {}},
+      {"so is another window", run("camera", 0, 1), {"9"}, {}},
+      {"and the search in descriptions", run("camera", 0, 2, true), {"9"}, {}},
+      {"and other words", run("Camera"), {"9"}, {}},
+      {"the first search still knows its run before", run("camera"), {"5", "9", "4"}, {"9"}},
+  };
+  Watched w;
+  for (const Step& step : steps) {
+    const SearchDone done = w.search(step.run, step.found);
+    EXPECT_EQ(idsOf(done, false), step.found) << step.what;
+    EXPECT_EQ(idsOf(done, true), step.fresh) << step.what;
+  }
+}
+
+TEST(WatcherSearch, TheRowsAreBuiltWithTheRunsChoicesAndEbaysClock) {
+  QTemporaryDir folder;
+  FakeEbay ebay;
+  Watcher watcher(ebay, "EUR", "€", folder.filePath("seen-items.json"));
+  TSearchResults inEuros = auction("1"); // the account's currency, shown by its symbol
+  inEuros.currentCurrency = "EUR";
+  TSearchResults listedLongAgo = auction("2");
+  listedLongAgo.startTime = formatebaytime(now - 2);
+  TSearchResults inAStore = auction("3");
+  inAStore.listingType = "StoresFixedPrice";
+  TSearchResults unreadable = auction("4");
+  unreadable.currentPrice = "n/a";
+  ebay.answer.items = {inEuros, listedLongAgo, inAStore, unreadable};
+  ebay.answer.ebayTime = now;
+  ebay.answer.widened = "eBay widened the search: the order it does not take was dropped";
+
+  // Buy-it-Now listed within the day, in a slot that counts the time since the listing began.
+  const SearchRun buyItNowToday{{"lens", 1, 1, true}, 4, 1};
+  const SearchDone done = watcher.search(buyItNowToday, now);
+  EXPECT_EQ(ebay.askedFor.words, "lens");
+  EXPECT_TRUE(ebay.askedFor.searchInDescription);
+  EXPECT_EQ(ebay.askedAt, now);
+  ASSERT_EQ(idsOf(done, false), (Ids{"1", "4"}));
+  EXPECT_EQ(done.rows[0].currentText, "€3.00");
+  EXPECT_EQ(done.rows[0].timeText, "2h ");
+  EXPECT_EQ(done.unreadablePrice,
+            "The current price \"n/a\" of item 4 (Item 4) is not a number; its price is left empty.");
+  // The outcome goes on to the window, its items now in the rows.
+  EXPECT_TRUE(done.outcome.ok());
+  EXPECT_EQ(done.outcome.ebayTime, now);
+  EXPECT_EQ(done.outcome.widened, ebay.answer.widened);
+  EXPECT_TRUE(done.outcome.items.empty());
+}
+
+TEST(WatcherSearch, AFailureOrARunWithoutRowsLeavesTheMemoryAlone) {
+  const auto failed = [](EbayFailure failure, long status, const std::string& refusal) {
+    EbayOutcome outcome = found({"2", "3"}); // items a failed call never gives: none of them may become rows
+    outcome.failure = failure;
+    outcome.status = status;
+    outcome.refusal = refusal;
+    return outcome;
+  };
+  struct Case {
+    const char* what;
+    EbayOutcome outcome;
+  };
+  const Case cases[] = {
+      {"a call cut short", failed(EbayFailure::Cancelled, 0, "")},
+      {"a refusal", failed(EbayFailure::Refused, 400, "The filter is not valid.")},
+      {"no connection", failed(EbayFailure::Other, 0, "")},
+      {"nothing found", EbayOutcome{}},
+  };
+  for (const Case& one : cases) {
+    Watched w;
+    w.search(run("camera"), {"1", "2"});
+    ASSERT_EQ(w.watcher.keepSeenItems(), "");
+    ASSERT_TRUE(QFile::remove(w.seenFile));
+
+    w.ebay.answer = one.outcome;
+    const SearchDone done = w.watcher.search(run("camera"), now);
+    EXPECT_EQ(done.outcome.failure, one.outcome.failure) << one.what;
+    EXPECT_EQ(done.outcome.status, one.outcome.status) << one.what;
+    EXPECT_EQ(done.outcome.refusal, one.outcome.refusal) << one.what;
+    EXPECT_TRUE(done.rows.empty()) << one.what;
+    EXPECT_EQ(w.watcher.keepSeenItems(), "") << one.what;
+    EXPECT_FALSE(QFile::exists(w.seenFile)) << one.what << ": written though nothing changed";
+    // The run before is still the one that had rows.
+    EXPECT_EQ(idsOf(w.search(run("camera"), {"1", "2", "3"}), true), Ids{"3"}) << one.what;
+  }
+}
+
+TEST(WatcherSeenItems, WrittenOnlyWhenARunChangedThemAndReadBackAfterARestart) {
+  Watched w;
+  EXPECT_EQ(w.watcher.keepSeenItems(), "");
+  EXPECT_FALSE(QFile::exists(w.seenFile)) << "written before any run";
+  w.search(run("camera"), {"1", "2"});
+  EXPECT_EQ(w.watcher.keepSeenItems(), "");
+  ASSERT_TRUE(QFile::exists(w.seenFile));
+  ASSERT_TRUE(QFile::remove(w.seenFile));
+  EXPECT_EQ(w.watcher.keepSeenItems(), "");
+  EXPECT_FALSE(QFile::exists(w.seenFile)) << "written again though nothing changed";
+
+  w.search(run("camera"), {"1", "2", "3"});
+  EXPECT_EQ(w.watcher.keepSeenItems(), "");
+  FakeEbay ebay;
+  ebay.answer = found({"1", "2", "3", "4"});
+  Watcher restarted(ebay, "USD", "$", w.seenFile);
+  EXPECT_EQ(idsOf(restarted.search(run("camera"), now), true), Ids{"4"});
+}
+
+// A file where the folder should be refuses the write even to root, as a full disk would.
+TEST(WatcherSeenItems, AFailureToWriteIsToldOnceUntilAWriteWorksAgain) {
+  QTemporaryDir folder;
+  const QString blocked = folder.filePath("data");
+  const QString seenFile = blocked + "/seen-items.json";
+  const auto block = [&](bool on) {
+    QDir(blocked).removeRecursively();
+    QFile::remove(blocked);
+    QFile file(blocked);
+    ASSERT_TRUE(on ? file.open(QIODevice::WriteOnly) : QDir().mkpath(blocked));
+  };
+  FakeEbay ebay;
+  ebay.answer = found({"1"});
+  Watcher watcher(ebay, "USD", "$", seenFile);
+
+  struct Step {
+    const char* what;
+    bool blocked;
+    bool told;
+  };
+  const Step steps[] = {
+      {"the first failure is told", true, true},
+      {"the same failure again is not", true, false},
+      {"a write that works says nothing", false, false},
+      {"a failure after it is news again", true, true},
+  };
+  for (const Step& step : steps) {
+    block(step.blocked);
+    watcher.search(run("camera"), now);
+    const std::string told = watcher.keepSeenItems();
+    EXPECT_EQ(QFile::exists(seenFile), !step.blocked) << step.what;
+    if (!step.told) {
+      EXPECT_EQ(told, "") << step.what;
+      continue;
+    }
+    EXPECT_EQ(told.rfind("Trovadex cannot keep the items it has seen (", 0), 0u) << step.what << ": " << told;
+    EXPECT_NE(told.find(blocked.toStdString()), std::string::npos) << step.what << ": " << told;
+    EXPECT_TRUE(told.ends_with("). Until it can, items already seen may show as new after a restart."))
+        << step.what << ": " << told;
+  }
+}
+
+TEST(WatcherCountdown, LoadedFromTheIntervalChosenAndLeftAloneByAnUnknownOne) {
+  const std::pair<int, int> cases[] = {{0, 1200}, {1, 2400}, {2, 3600}, {-1, 77}, {3, 77}};
+  for (const auto& [index, seconds] : cases) {
+    FakeEbay ebay;
+    Watcher watcher(ebay, "USD", "$", QString());
+    watcher.secondsToNextSearch = 77;
+    watcher.loadCountdown(index);
+    EXPECT_EQ(watcher.secondsToNextSearch, seconds) << index;
+  }
+}
+
+TEST(WatcherClock, GoesOnByTheElapsedClockItWasGiven) {
+  std::chrono::nanoseconds machine = 10s;
+  FakeEbay ebay;
+  Watcher watcher(ebay, "USD", "$", QString(), [&] { return machine; });
+  watcher.setEbayTime(now);
+  EXPECT_EQ(watcher.ebayTime(), now);
+  machine += 90min;
+  EXPECT_EQ(formatebaytime(watcher.ebayTime()), "2026-12-17T10:30:00.000Z");
+}
