@@ -5,28 +5,16 @@
 #include <gtest/gtest.h>
 
 #include "core/ebay/datetime.h"
+#include "support/fakecalls.h"
 
 namespace {
 
 const char* const dated = "Thu, 17 Dec 2026 09:00:00 GMT";
 const double datedTime = *parseebaytime("2026-12-17T09:00:00.000Z");
 
-TransportResult answered(const std::string& body, const std::string& date = dated) {
-  TransportResult result;
-  result.ok = true;
-  result.status = 200;
-  result.date = date;
-  result.body = body;
-  return result;
-}
-
-TransportResult failed(CallFailure failure, long status = 0, const std::string& body = {}) {
-  TransportResult result;
-  result.failure = failure;
-  result.status = status;
-  result.body = body;
-  result.error = "as the test says";
-  return result;
+// eBay's answers carry a Date unless the test says otherwise.
+TransportResult answeredOn(const std::string& body, const std::string& date = dated) {
+  return answered(body, date);
 }
 
 const std::string twoItems =
@@ -36,8 +24,8 @@ const std::string twoItems =
 
 // eBay answering the token call (a POST) with one result and every search (a GET) with another.
 struct Browse {
-  TransportResult token = answered(R"({"access_token": "v^1.1#i^1", "expires_in": 7200})");
-  TransportResult search = answered(twoItems);
+  TransportResult token = answeredOn(R"({"access_token": "v^1.1#i^1", "expires_in": 7200})");
+  TransportResult search = answeredOn(twoItems);
   std::vector<HttpsRequest> requests;
   BrowseApi api;
 
@@ -72,13 +60,13 @@ TEST(BrowseApi, OfficialTimeIsTheTokenAnswersDateLessTheShiftAndNoDateIsAFailure
     bool tokenCall;
   };
   const Case cases[] = {
-      {"the answer's Date", answered(R"({"access_token": "t", "expires_in": 7200})"), 0, EbayFailure::None,
+      {"the answer's Date", answeredOn(R"({"access_token": "t", "expires_in": 7200})"), 0, EbayFailure::None,
        datedTime, false},
-      {"less the time shift", answered(R"({"access_token": "t", "expires_in": 7200})"), 5, EbayFailure::None,
+      {"less the time shift", answeredOn(R"({"access_token": "t", "expires_in": 7200})"), 5, EbayFailure::None,
        datedTime - 5 / 24.0, false},
-      {"no Date", answered(R"({"access_token": "t", "expires_in": 7200})", ""), 0, EbayFailure::Other,
+      {"no Date", answeredOn(R"({"access_token": "t", "expires_in": 7200})", ""), 0, EbayFailure::Other,
        std::nullopt, false},
-      {"a Date that is no date", answered(R"({"access_token": "t", "expires_in": 7200})", "soon"), 0,
+      {"a Date that is no date", answeredOn(R"({"access_token": "t", "expires_in": 7200})", "soon"), 0,
        EbayFailure::Other, std::nullopt, false},
       {"cut short by the close", failed(CallFailure::Cancelled), 0, EbayFailure::Cancelled, std::nullopt, true},
       {"keys eBay refuses", failed(CallFailure::HttpStatus, 401, R"({"error": "invalid_client"})"), 0,
@@ -117,12 +105,12 @@ TEST(BrowseApi, ASearchGivesTheAnswersItemsOrWhyNot) {
   };
   const double shifted = datedTime - 2 / 24.0;
   const Case cases[] = {
-      {"eBay's items and time", "camera", answered(twoItems), EbayFailure::None, "110 111 ", shifted, "", "", 2},
-      {"no Date: the items, no time", "camera", answered(twoItems, ""), EbayFailure::None, "110 111 ",
+      {"eBay's items and time", "camera", answeredOn(twoItems), EbayFailure::None, "110 111 ", shifted, "", "", 2},
+      {"no Date: the items, no time", "camera", answeredOn(twoItems, ""), EbayFailure::None, "110 111 ",
        std::nullopt, "", "", 2},
-      {"a search eBay changed", "camera", answered(widened), EbayFailure::None, "", shifted,
+      {"a search eBay changed", "camera", answeredOn(widened), EbayFailure::None, "", shifted,
        "eBay widened the search: this marketplace does not tell business sellers apart", "", 2},
-      {"an answer that is no JSON object", "camera", answered("<html>busy</html>", ""), EbayFailure::Other, "",
+      {"an answer that is no JSON object", "camera", answeredOn("<html>busy</html>", ""), EbayFailure::Other, "",
        std::nullopt, "", "", 2},
       {"cut short by the close", "camera", failed(CallFailure::Cancelled), EbayFailure::Cancelled, "",
        std::nullopt, "", "", 2},

@@ -5,29 +5,13 @@
 
 #include "core/ebay/datetime.h"
 #include "core/ebay/trading/tradinganswer.h"
+#include "support/fakecalls.h"
 #include "support/fixture.h"
 
 namespace {
 
 const char* const officialTimeAnswer = "GeteBayOfficialTimeResponse_v467_success_2006-07-05.xml";
 const char* const searchAnswer = "GetSearchResultsResponse_v487_sandbox_2006-12-02.xml";
-
-TransportResult answered(const std::string& body) {
-  TransportResult result;
-  result.ok = true;
-  result.status = 200;
-  result.body = body;
-  return result;
-}
-
-TransportResult failed(CallFailure failure, long status = 0, const std::string& body = {}) {
-  TransportResult result;
-  result.failure = failure;
-  result.status = status;
-  result.body = body;
-  result.error = "as the test says";
-  return result;
-}
 
 // eBay answering every call with one result, the requests noted.
 struct Trading {
