@@ -22,8 +22,8 @@ public:
   EbayOutcome search(const SearchChoices& choices, double now) override;
 
 private:
-  // One call; a failed one is logged, and its outcome says how it failed.
-  EbayOutcome post(const std::string& callName, const std::string& body, std::string& answer);
+  // One Trading API call, every call of this way to eBay; a failed one is logged, and its outcome says how.
+  EbayOutcome XMLRequest(const std::string& callName, const std::string& body, std::string& answer);
 
   TradingSettings settings;
   TransportOptions options;
