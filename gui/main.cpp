@@ -267,8 +267,7 @@ void TForm1::FormCreate() {
   if (!guarded(errortext::starting, "general initialisation", [&] {
         popUpArmed = false;
         zibThreadStarted = false;
-        tray = std::make_unique<TrayKeeper>(
-            *this, windowIcon(), options.trayAvailable.value_or(QSystemTrayIcon::isSystemTrayAvailable()));
+        tray = std::make_unique<TrayKeeper>(*this, windowIcon(), options.trayAvailable);
         connect(tray.get(), &TrayKeeper::activated, this, &TForm1::UMNotifyIcon);
         connect(tray.get(), &TrayKeeper::restoredByUser, this, [this] {
           popUpArmed = false;

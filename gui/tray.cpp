@@ -4,21 +4,27 @@
 
 #include <QApplication>
 #include <QEvent>
+#include <QTimer>
 #include <QWidget>
 
 namespace {
 const QString plainTip = "Trovadex";
 }
 
-TrayKeeper::TrayKeeper(QWidget& window, QIcon icon, bool trayAvailable)
+TrayKeeper::TrayKeeper(QWidget& window, QIcon icon, std::optional<bool> trayAvailable)
     : window(window), icon(std::move(icon)), trayAvailable(trayAvailable) {
   window.installEventFilter(this);
+}
+
+bool TrayKeeper::hasTray() {
+  if (!trayAvailable) trayAvailable = QSystemTrayIcon::isSystemTrayAvailable();
+  return *trayAvailable;
 }
 
 TrayKeeper::~TrayKeeper() { window.removeEventFilter(this); }
 
 void TrayKeeper::hide() {
-  if (!trayAvailable) {
+  if (!hasTray()) {
     minimisedForTray = true;
     window.showMinimized();
     return;
@@ -69,6 +75,12 @@ void TrayKeeper::tellNew(const QString& title, const QStringList& lines) {
 }
 
 bool TrayKeeper::eventFilter(QObject* watched, QEvent* event) {
+  // The desktop is asked about its tray once the window has been drawn for the first time: the answer is needed
+  // only at the first hide, and the question (to the session bus and the display) need not hold up the window.
+  if (watched == &window && event->type() == QEvent::Paint && !trayAvailable && !trayQuestionQueued) {
+    trayQuestionQueued = true;
+    QTimer::singleShot(0, this, &TrayKeeper::hasTray);
+  }
   if (watched == &window && event->type() == QEvent::WindowStateChange && minimisedForTray &&
       !window.isMinimized()) {
     minimisedForTray = false;

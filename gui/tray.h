@@ -3,6 +3,7 @@
 #include <QStringList>
 #include <QSystemTrayIcon>
 #include <memory>
+#include <optional>
 
 class QWidget;
 
@@ -11,8 +12,9 @@ class QWidget;
 class TrayKeeper : public QObject {
   Q_OBJECT
 public:
-  // trayAvailable: whether the desktop has a tray; the program asks the desktop, tests say.
-  TrayKeeper(QWidget& window, QIcon icon, bool trayAvailable);
+  // trayAvailable: whether the desktop has a tray; tests say, and when they do not the desktop is asked, once:
+  // after the window is first drawn, or at the first hide if that comes sooner.
+  TrayKeeper(QWidget& window, QIcon icon, std::optional<bool> trayAvailable);
   ~TrayKeeper() override;
 
   void hide();       // the icon with the tip "Trovadex", then the window hidden
@@ -43,7 +45,10 @@ protected:
 private:
   QWidget& window;
   QIcon icon;
-  bool trayAvailable;
+  bool hasTray();
+
+  std::optional<bool> trayAvailable;
+  bool trayQuestionQueued = false;
   bool minimisedForTray = false;
   QString notice;
   bool alerted = false;
