@@ -125,7 +125,6 @@ void TForm1::buildWindow() {
 
   ui->Image3->setPixmap(QPixmap::fromImage(drawEbayBadge()));
   ui->Image5->setPixmap(QPixmap::fromImage(drawMakerLogo()));
-  showAboutText();
   ui->Memo1->viewport()->installEventFilter(this);
   ui->Memo1->viewport()->setCursor(Qt::PointingHandCursor);
   ui->btnView->hide();
