@@ -76,6 +76,29 @@ QPalette designedPalette(QPalette palette) {
   return palette;
 }
 
+// Runs work once, on the event loop's turn after the window's first paint, so that what the window does not need
+// to be drawn does not hold it up. (Queued events run while the window is being shown, so a zero-delay timer from
+// the start would run before the window is mapped.)
+class AfterFirstPaint : public QObject {
+public:
+  AfterFirstPaint(QWidget& window, std::function<void()> work) : QObject(&window), work(std::move(work)) {
+    window.installEventFilter(this);
+  }
+
+protected:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (event->type() == QEvent::Paint) {
+      watched->removeEventFilter(this);
+      QTimer::singleShot(0, parent(), std::move(work));
+      deleteLater();
+    }
+    return false;
+  }
+
+private:
+  std::function<void()> work;
+};
+
 } // namespace
 
 TForm1::TForm1(Options o)
@@ -124,7 +147,8 @@ void TForm1::buildWindow() {
   ui->MainMenu1->setPalette(bar);
 
   ui->Image3->setPixmap(QPixmap::fromImage(drawEbayBadge()));
-  ui->Image5->setPixmap(QPixmap::fromImage(drawMakerLogo()));
+  // The maker's logo is on the about panel, which is closed at the start.
+  new AfterFirstPaint(*this, [this] { ui->Image5->setPixmap(QPixmap::fromImage(drawMakerLogo())); });
   ui->Memo1->viewport()->installEventFilter(this);
   ui->Memo1->viewport()->setCursor(Qt::PointingHandCursor);
   ui->btnView->hide();

@@ -1,6 +1,7 @@
 // Opening items and pages in the browser, and the about panel.
 #include <QFile>
 #include <QFrame>
+#include <QLabel>
 #include <QMenuBar>
 #include <QPushButton>
 #include <QTableWidget>
@@ -125,6 +126,8 @@ TEST(Links, TheAboutPanelShowsAndHides) {
   EXPECT_TRUE(text.startsWith("Trovadex Free"));
   EXPECT_TRUE(text.contains("CLICK HERE"));
   EXPECT_TRUE(text.contains("affiliate"));
+  // Drawn once the window has been, since the panel is closed at the start.
+  EXPECT_FALSE(control<QLabel>(*form, "Image5")->pixmap().isNull());
   QTest::mouseClick(control<QPushButton>(*form, "Button2"), Qt::LeftButton);
   EXPECT_FALSE(panel->isVisible());
 }
