@@ -291,6 +291,8 @@ void TForm1::FormCreate() {
         popUpArmed = false;
         zibThreadStarted = false;
         tray = std::make_unique<TrayKeeper>(*this, windowIcon(), options.trayAvailable);
+        // The answer is needed only at the first hide; the question need not hold up the window.
+        new AfterFirstPaint(*this, [this] { tray->hasTray(); });
         connect(tray.get(), &TrayKeeper::activated, this, &TForm1::UMNotifyIcon);
         connect(tray.get(), &TrayKeeper::restoredByUser, this, [this] {
           popUpArmed = false;

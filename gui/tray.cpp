@@ -4,7 +4,6 @@
 
 #include <QApplication>
 #include <QEvent>
-#include <QTimer>
 #include <QWidget>
 
 namespace {
@@ -75,12 +74,6 @@ void TrayKeeper::tellNew(const QString& title, const QStringList& lines) {
 }
 
 bool TrayKeeper::eventFilter(QObject* watched, QEvent* event) {
-  // The desktop is asked about its tray once the window has been drawn for the first time: the answer is needed
-  // only at the first hide, and the question (to the session bus and the display) need not hold up the window.
-  if (watched == &window && event->type() == QEvent::Paint && !trayAvailable && !trayQuestionQueued) {
-    trayQuestionQueued = true;
-    QTimer::singleShot(0, this, &TrayKeeper::hasTray);
-  }
   if (watched == &window && event->type() == QEvent::WindowStateChange && minimisedForTray &&
       !window.isMinimized()) {
     minimisedForTray = false;

@@ -12,10 +12,13 @@ class QWidget;
 class TrayKeeper : public QObject {
   Q_OBJECT
 public:
-  // trayAvailable: whether the desktop has a tray; tests say, and when they do not the desktop is asked, once:
-  // after the window is first drawn, or at the first hide if that comes sooner.
+  // trayAvailable: whether the desktop has a tray; tests say, and when they do not the desktop is asked.
   TrayKeeper(QWidget& window, QIcon icon, std::optional<bool> trayAvailable);
   ~TrayKeeper() override;
+
+  // Whether the desktop has a tray, asked of it once (the session bus and the display), at the latest at the
+  // first hide.
+  bool hasTray();
 
   void hide();       // the icon with the tip "Trovadex", then the window hidden
   void restore();    // the window shown and in front, the icon removed
@@ -45,10 +48,7 @@ protected:
 private:
   QWidget& window;
   QIcon icon;
-  bool hasTray();
-
   std::optional<bool> trayAvailable;
-  bool trayQuestionQueued = false;
   bool minimisedForTray = false;
   QString notice;
   bool alerted = false;
