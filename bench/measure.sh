@@ -16,10 +16,17 @@ bin="$build/bin"
 runs="${RUNS:-5}"
 idle="${IDLE_SECONDS:-60}"
 work="$(mktemp -d)"
+# A desktop session gives each user a runtime folder in memory (/run/user/UID, tmpfs). Without one Qt falls back to a
+# folder on the disk, where the single-instance lock's sync to disk costs each start 10 to 26 ms that no user pays.
+runtime=""
+if [ -z "${XDG_RUNTIME_DIR:-}" ]; then
+  runtime="$(mktemp -d -p /dev/shm)"
+  export XDG_RUNTIME_DIR="$runtime"
+fi
 cleanup() {
   [ -n "${sandboxPid:-}" ] && kill "$sandboxPid" 2>/dev/null
   [ -n "${xvfb:-}" ] && kill "$xvfb" 2>/dev/null
-  rm -rf "$work"
+  rm -rf "$work" ${runtime:+"$runtime"}
 }
 trap cleanup EXIT
 
