@@ -105,6 +105,7 @@ TForm1::TForm1(Options o)
     : ui(std::make_unique<Ui::TForm1>()), options(std::move(o)), transport(options.transport) {
   // Every eBay call in flight ends promptly once the close is under way.
   transport.cancel = &closing;
+  if (!options.elapsed) options.elapsed = sinceBoot;
   folder = options.programFolder.isEmpty() ? programFilesFolder(QCoreApplication::applicationDirPath())
                                            : options.programFolder;
   buildWindow();
@@ -258,8 +259,7 @@ void TForm1::FormCreate() {
   // A missing picture stops the start like a failed step; nothing after it is created.
   if (!loadPictures()) return failStart();
   // The one place the way to eBay is chosen; nothing after it asks which it is.
-  ebay = chooseEbayApi(config, transport, options.elapsed ? options.elapsed : ElapsedClock(sinceBoot),
-                       options.ebayCall);
+  ebay = chooseEbayApi(config, transport, options.elapsed, options.ebayCall);
   closing = false;
   dataFolder =
       (options.dataFolder.isEmpty() ? QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation)
@@ -268,9 +268,8 @@ void TForm1::FormCreate() {
   makePrivateFolder(dataFolder); // a failure is told at the first save
   timeSyncFailed = false;
   // The ten slots, the items seen by earlier searches and eBay's clock.
-  watching =
-      std::make_unique<Watcher>(*ebay, config.currencyCode, config.currencySymbol, dataFolder + "seen-items.json",
-                                options.elapsed ? options.elapsed : ElapsedClock(sinceBoot));
+  watching = std::make_unique<Watcher>(*ebay, config.currencyCode, config.currencySymbol,
+                                       dataFolder + "seen-items.json", options.elapsed);
   zibFrame = 1;
   selectedSlot = -1;
   shuttingDown = false;
