@@ -268,8 +268,9 @@ void TForm1::FormCreate() {
   makePrivateFolder(dataFolder); // a failure is told at the first save
   timeSyncFailed = false;
   // The ten slots, the items seen by earlier searches and eBay's clock.
-  watching = std::make_unique<Watcher>(*ebay, config.currencyCode, config.currencySymbol,
-                                       dataFolder + "seen-items.json", options.elapsed);
+  watching =
+      std::make_unique<Watcher>(*ebay, config.currencyCode, config.currencySymbol, dataFolder + "seen-items.json",
+                                dataFolder + "searches.json", options.elapsed);
   zibFrame = 1;
   selectedSlot = -1;
   shuttingDown = false;

@@ -62,3 +62,8 @@ std::string callsTodayText(const CallTally::Today& today) {
   return "eBay calls today: " + withThousands(today.searches) + " of " + withThousands(CallTally::searchBudget) +
          " searches, " + withThousands(today.tokens) + " of " + withThousands(CallTally::tokenBudget) + " tokens";
 }
+
+std::string budgetSpentText(int searchBudget) {
+  return "eBay's daily budget of " + withThousands(searchBudget) +
+         " searches is spent: the watched searches wait for eBay's next day (midnight Pacific time)";
+}

@@ -31,3 +31,6 @@ private:
 
 // "eBay calls today: 12 of 5,000 searches, 2 of 1,000 tokens".
 std::string callsTodayText(const CallTally::Today& today);
+
+// Why the watched searches wait once the day's budget of searches is spent, for the status line and the log.
+std::string budgetSpentText(int searchBudget);

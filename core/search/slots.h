@@ -1,18 +1,36 @@
 #pragma once
-// The ten search slots, of which the program uses slot 1: the listing type the editor stored and the
-// display rows of the last search. They live in memory only, in the watcher.
+// The ten search slots: each is a search the user keeps (its words and choices, whether the automatic search
+// watches it) and the rows of its last search. The searches are kept across restarts (slotsfile.h); the rows
+// live in memory only.
 #include <array>
 #include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "core/ebay/searchchoices.h"
 #include "core/rows/row.h"
 
 class TSearch {
 public:
-  std::uint8_t buyItNow = 0;  // 0 Auctions, 1 Buy-it-Now, 2 eBay Stores
-  std::vector<Tferg> results; // replaced as a whole, on the window's thread only
+  static constexpr std::size_t maxWordsBytes = 350 * 4; // the search box takes 350 characters, UTF-8
+
+  std::string words;             // the search box's text; empty: the slot is empty
+  std::uint8_t buyItNow = 0;     // the listing type: 0 Auctions, 1 Buy-it-Now, 2 eBay Stores
+  std::uint8_t endingWindow = 2; // 0 one hour, 1 one day, 2 whenever
+  bool inDescription = false;    // "Search in Description"
+  bool watched = true;           // the automatic search runs it, once it has words
+  std::vector<Tferg> results;    // replaced as a whole, on the window's thread only
+  bool searched = false;         // results are a completed search's (none may have been found)
+
+  // What a search of this slot asks eBay for.
+  SearchChoices choices() const;
+  // Whether the automatic search runs it: watched, and words to search for.
+  bool inRound() const { return watched && !words.empty(); }
+  // The rows of its last search that no search of the same words had shown before.
+  int newItems() const;
+  // As the box's emptying leaves it: no words, no rows, the choices back to how a new slot has them.
+  void empty();
 };
 
 class TSearchList {
@@ -21,6 +39,7 @@ public:
   TSearchList();
   // Slots are numbered 1 to 10; another number throws std::out_of_range.
   TSearch& slot(int number);
+  const TSearch& slot(int number) const;
 
 private:
   std::array<std::unique_ptr<TSearch>, slotCount> slots;

@@ -2,12 +2,42 @@
 
 #include <set>
 
+#include "core/logging.h"
 #include "core/rows/rows.h"
 #include "core/search/countdown.h"
+#include "core/search/slotsfile.h"
 
-Watcher::Watcher(EbayApi& ebay, std::string code, std::string symbol, QString file, ElapsedClock elapsed)
-    : api(ebay), currencyCode(std::move(code)), currencySymbol(std::move(symbol)), seen(loadSeenItems(file)),
-      seenFile(std::move(file)), clock(std::move(elapsed)) {}
+std::string FailureNews::after(const QString& why, const std::string& text) {
+  const bool news = !why.isEmpty() && !failed;
+  failed = !why.isEmpty();
+  return news ? text : std::string();
+}
+
+Watcher::Watcher(EbayApi& ebay, std::string code, std::string symbol, QString seenPath, QString slotsPath,
+                 ElapsedClock elapsed)
+    : api(ebay), currencyCode(std::move(code)), currencySymbol(std::move(symbol)), slotsFile(std::move(slotsPath)),
+      seen(loadSeenItems(seenPath)), seenFile(std::move(seenPath)), clock(std::move(elapsed)) {
+  loadSlots(slotsFile, slots);
+}
+
+std::string Watcher::keepSlots() {
+  const QString why = saveSlots(slots, slotsFile);
+  return slotsNews.after(why, "Trovadex cannot keep your searches (" + why.toStdString() +
+                                  "). Until it can, they will be gone after a restart.");
+}
+
+std::optional<int> Watcher::nextSearch(int searchBudget, std::string& budgetSpent) {
+  const auto next = round.next(slots);
+  if (!next) return std::nullopt;
+  const auto today = api.callsToday();
+  if (!next->asked && today && today->searches >= searchBudget) {
+    round.dropRound();
+    budgetSpent = budgetSpentText(searchBudget);
+    qCWarning(watchLog).noquote() << QString::fromStdString(budgetSpent);
+    return std::nullopt;
+  }
+  return next->slot;
+}
 
 void Watcher::loadCountdown(int intervalIndex) {
   int seconds = 0;
@@ -47,10 +77,6 @@ std::string Watcher::keepSeenItems() {
   if (!seenChanged) return {};
   seenChanged = false;
   const QString why = saveSeenItems(seen, seenFile);
-  // Told once, not at every automatic search; a save that works again makes the next failure news again.
-  const bool news = !why.isEmpty() && !seenSaveFailed;
-  seenSaveFailed = !why.isEmpty();
-  return news ? "Trovadex cannot keep the items it has seen (" + why.toStdString() +
-                    "). Until it can, items already seen may show as new after a restart."
-              : std::string();
+  return seenNews.after(why, "Trovadex cannot keep the items it has seen (" + why.toStdString() +
+                                 "). Until it can, items already seen may show as new after a restart.");
 }

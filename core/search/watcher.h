@@ -1,7 +1,7 @@
 #pragma once
-// What Trovadex watches and knows, with no widget: the ten search slots and their last rows, the items seen by
-// earlier searches, eBay's clock and the countdown to the next automatic search. It runs a search from the
-// window's request to the grid's rows; the window observes it and draws.
+// What Trovadex watches and knows, with no widget: the ten search slots and their last rows, the automatic round
+// over them, the items seen by earlier searches, eBay's clock and the countdown to the next round. It runs a
+// search from the window's request to the grid's rows; the window observes it and draws.
 //
 // search() and keepSeenItems() are the search worker's and touch only the seen items, which nothing else reads;
 // everything else is the window's thread's.
@@ -14,6 +14,7 @@
 #include "core/ebay/clock.h"
 #include "core/ebay/ebayapi.h"
 #include "core/rows/row.h"
+#include "core/search/round.h"
 #include "core/search/seenitems.h"
 #include "core/search/slots.h"
 
@@ -31,10 +32,21 @@ struct SearchDone {
   std::optional<std::string> unreadablePrice; // which item's price could not be read, once per run
 };
 
+// A file that cannot be kept is told once, not at every save; a save that works again makes the next failure news.
+class FailureNews {
+public:
+  // The text to tell after a save that gave why (empty: saved), or nothing.
+  std::string after(const QString& why, const std::string& text);
+
+private:
+  bool failed = false;
+};
+
 class Watcher {
 public:
-  // Prices in currencyCode are shown with currencySymbol; seenFile keeps the items seen across restarts.
-  Watcher(EbayApi& ebay, std::string currencyCode, std::string currencySymbol, QString seenFile,
+  // Prices in currencyCode are shown with currencySymbol. In the data folder, seenFile keeps the items seen and
+  // slotsFile the slots' searches across restarts; both are read here.
+  Watcher(EbayApi& ebay, std::string currencyCode, std::string currencySymbol, QString seenFile, QString slotsFile,
           ElapsedClock elapsed = sinceBoot);
 
   EbayApi& ebay() { return api; }
@@ -47,6 +59,18 @@ public:
 
   // The slots, numbered 1 to 10; another number throws std::out_of_range.
   TSearch& slot(int number) { return slots.slot(number); }
+  // After each change of a slot's search: writes the searches to the file. Gives why it cannot, to be told once
+  // until it can again; empty otherwise.
+  std::string keepSlots();
+
+  // The automatic round: every watched slot with words.
+  void startRound() { round.start(slots); }
+  // The user asked for this slot's search while another was under way: it goes next.
+  void askFor(int slot) { round.putFirst(slot); }
+  // The next slot to search, none when nothing waits. A search of the round is made only while eBay's budget of
+  // searches for the day has room (searchBudget; the way to eBay counts its calls): otherwise the round ends and
+  // budgetSpent says why.
+  std::optional<int> nextSearch(int searchBudget, std::string& budgetSpent);
 
   // eBay's clock: synchronised with each answer that tells eBay's time, read between them.
   void setEbayTime(double time) { clock.synchronise(time); }
@@ -60,9 +84,12 @@ private:
   EbayApi& api;
   std::string currencyCode, currencySymbol;
   TSearchList slots;
+  QString slotsFile;
+  FailureNews slotsNews;
+  WatchRound round;
   SeenItems seen;
   QString seenFile;
   bool seenChanged = false;
-  bool seenSaveFailed = false;
+  FailureNews seenNews;
   EbayClock clock;
 };

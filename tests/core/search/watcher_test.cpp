@@ -68,7 +68,7 @@ struct Watched {
   QTemporaryDir folder;
   FakeEbay ebay;
   QString seenFile = folder.filePath("seen-items.json");
-  Watcher watcher{ebay, "USD", "$", seenFile};
+  Watcher watcher{ebay, "USD", "$", seenFile, folder.filePath("searches.json")};
 
   SearchDone search(const SearchRun& searchRun, const Ids& ids) {
     ebay.answer = found(ids);
@@ -105,7 +105,7 @@ TEST(WatcherSearch, RowsAreMarkedNewAgainstTheSameSearchsRunBefore) {
 TEST(WatcherSearch, TheRowsAreBuiltWithTheRunsChoicesAndEbaysClock) {
   QTemporaryDir folder;
   FakeEbay ebay;
-  Watcher watcher(ebay, "EUR", "€", folder.filePath("seen-items.json"));
+  Watcher watcher(ebay, "EUR", "€", folder.filePath("seen-items.json"), folder.filePath("searches.json"));
   TSearchResults inEuros = auction("1"); // the account's currency, shown by its symbol
   inEuros.currentCurrency = "EUR";
   TSearchResults listedLongAgo = auction("2");
@@ -188,7 +188,7 @@ TEST(WatcherSeenItems, WrittenOnlyWhenARunChangedThemAndReadBackAfterARestart) {
   EXPECT_EQ(w.watcher.keepSeenItems(), "");
   FakeEbay ebay;
   ebay.answer = found({"1", "2", "3", "4"});
-  Watcher restarted(ebay, "USD", "$", w.seenFile);
+  Watcher restarted(ebay, "USD", "$", w.seenFile, QString());
   EXPECT_EQ(idsOf(restarted.search(run("camera"), now), true), Ids{"4"});
 }
 
@@ -205,7 +205,7 @@ TEST(WatcherSeenItems, AFailureToWriteIsToldOnceUntilAWriteWorksAgain) {
   };
   FakeEbay ebay;
   ebay.answer = found({"1"});
-  Watcher watcher(ebay, "USD", "$", seenFile);
+  Watcher watcher(ebay, "USD", "$", seenFile, QString());
 
   struct Step {
     const char* what;
@@ -238,7 +238,7 @@ TEST(WatcherCountdown, LoadedFromTheIntervalChosenAndLeftAloneByAnUnknownOne) {
   const std::pair<int, int> cases[] = {{0, 1200}, {1, 2400}, {2, 3600}, {-1, 77}, {3, 77}};
   for (const auto& [index, seconds] : cases) {
     FakeEbay ebay;
-    Watcher watcher(ebay, "USD", "$", QString());
+    Watcher watcher(ebay, "USD", "$", QString(), QString());
     watcher.secondsToNextSearch = 77;
     watcher.loadCountdown(index);
     EXPECT_EQ(watcher.secondsToNextSearch, seconds) << index;
@@ -248,7 +248,7 @@ TEST(WatcherCountdown, LoadedFromTheIntervalChosenAndLeftAloneByAnUnknownOne) {
 TEST(WatcherClock, GoesOnByTheElapsedClockItWasGiven) {
   std::chrono::nanoseconds machine = 10s;
   FakeEbay ebay;
-  Watcher watcher(ebay, "USD", "$", QString(), [&] { return machine; });
+  Watcher watcher(ebay, "USD", "$", QString(), QString(), [&] { return machine; });
   watcher.setEbayTime(now);
   EXPECT_EQ(watcher.ebayTime(), now);
   machine += 90min;

@@ -1,0 +1,31 @@
+#include "core/search/round.h"
+
+#include <algorithm>
+
+void WatchRound::start(const TSearchList& slots) {
+  dropRound();
+  for (int number = 1; number <= TSearchList::slotCount; ++number) {
+    const bool waits =
+        std::any_of(waiting.begin(), waiting.end(), [&](const Search& entry) { return entry.slot == number; });
+    if (slots.slot(number).inRound() && !waits) waiting.push_back({number, false});
+  }
+}
+
+void WatchRound::putFirst(int slot) {
+  std::erase_if(waiting, [&](const Search& entry) { return entry.slot == slot; });
+  waiting.push_front({slot, true});
+}
+
+std::optional<WatchRound::Search> WatchRound::next(const TSearchList& slots) {
+  while (!waiting.empty()) {
+    const Search entry = waiting.front();
+    waiting.pop_front();
+    const TSearch& slot = slots.slot(entry.slot);
+    if (entry.asked ? !slot.words.empty() : slot.inRound()) return entry;
+  }
+  return std::nullopt;
+}
+
+void WatchRound::dropRound() {
+  std::erase_if(waiting, [](const Search& entry) { return !entry.asked; });
+}

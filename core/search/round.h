@@ -1,0 +1,29 @@
+#pragma once
+// The automatic search's round: the watched slots with words, searched one after another on the one search
+// worker, and the searches the user asks for while a round is under way, which go first.
+#include <deque>
+#include <optional>
+
+#include "core/search/slots.h"
+
+class WatchRound {
+public:
+  struct Search {
+    int slot;
+    bool asked; // by the user, not by the round
+  };
+
+  // A new round of every watched slot with words, in slot order; what was left of the round before is dropped,
+  // a search the user asked for is kept.
+  void start(const TSearchList& slots);
+  // The user asked for this slot's search: it goes before the round's.
+  void putFirst(int slot);
+  // The next slot to search, taken off the round: a slot emptied since is passed over, and so is one taken out of
+  // the watch (unless the user asked for it). None when nothing is left.
+  std::optional<Search> next(const TSearchList& slots);
+  // Ends the round; the searches the user asked for stay.
+  void dropRound();
+
+private:
+  std::deque<Search> waiting;
+};

@@ -1,0 +1,103 @@
+#include "core/search/slotsfile.h"
+
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+
+#include "core/logging.h"
+#include "core/search/privatefile.h"
+
+namespace {
+
+// Ten slots of the longest words, every byte written as a six-byte escape, and room for the rest: a larger file
+// is not ours, and is not read.
+constexpr qint64 maxFileBytes = TSearchList::slotCount * (TSearch::maxWordsBytes * 6 + 200) + 100;
+
+// A choice's index, when the value is one of the choices.
+bool readChoice(const QJsonValue& value, int choices, std::uint8_t& index) {
+  if (!value.isDouble()) return false;
+  const double number = value.toDouble();
+  if (number != static_cast<int>(number) || number < 0 || number >= choices) return false;
+  index = static_cast<std::uint8_t>(number);
+  return true;
+}
+
+} // namespace
+
+QByteArray slotsToJson(const TSearchList& slots) {
+  QJsonArray searches;
+  for (int number = 1; number <= TSearchList::slotCount; ++number) {
+    const TSearch& slot = slots.slot(number);
+    searches.append(QJsonObject{{"words", QString::fromStdString(slot.words)},
+                                {"listingType", slot.buyItNow},
+                                {"endingWindow", slot.endingWindow},
+                                {"inDescription", slot.inDescription},
+                                {"watched", slot.watched}});
+  }
+  return QJsonDocument(QJsonObject{{"version", 1}, {"slots", searches}}).toJson(QJsonDocument::Indented);
+}
+
+bool slotsFromJson(const QByteArray& text, TSearchList& slots, std::string& problem) {
+  QJsonParseError error{};
+  const QJsonDocument document = QJsonDocument::fromJson(text, &error);
+  if (document.isNull()) {
+    problem = error.errorString().toStdString();
+    return false;
+  }
+  const QJsonValue list = document.object().value("slots");
+  if (!document.isObject() || document.object().value("version").toInt() != 1 || !list.isArray() ||
+      list.toArray().size() != TSearchList::slotCount) {
+    problem = "not ten searches of version 1";
+    return false;
+  }
+  TSearchList read;
+  for (int number = 1; number <= TSearchList::slotCount; ++number) {
+    const QJsonObject fields = list.toArray().at(number - 1).toObject();
+    TSearch& slot = read.slot(number);
+    const QJsonValue words = fields.value("words");
+    const bool valid = words.isString() && readChoice(fields.value("listingType"), 3, slot.buyItNow) &&
+                       readChoice(fields.value("endingWindow"), 3, slot.endingWindow) &&
+                       fields.value("inDescription").isBool() && fields.value("watched").isBool();
+    slot.words = words.toString().toStdString();
+    if (!valid || slot.words.size() > TSearch::maxWordsBytes) {
+      problem = "search " + std::to_string(number) + " is not one the program keeps";
+      return false;
+    }
+    slot.inDescription = fields.value("inDescription").toBool();
+    slot.watched = fields.value("watched").toBool();
+  }
+  for (int number = 1; number <= TSearchList::slotCount; ++number) {
+    TSearch& slot = slots.slot(number);
+    TSearch& kept = read.slot(number);
+    slot.words = std::move(kept.words);
+    slot.buyItNow = kept.buyItNow;
+    slot.endingWindow = kept.endingWindow;
+    slot.inDescription = kept.inDescription;
+    slot.watched = kept.watched;
+  }
+  return true;
+}
+
+void loadSlots(const QString& path, TSearchList& slots) {
+  QFile file(path);
+  if (!file.exists()) return;
+  std::string problem;
+  if (file.open(QIODevice::ReadOnly)) {
+    const QByteArray text = file.read(maxFileBytes + 1);
+    if (text.size() > maxFileBytes)
+      problem = "larger than " + std::to_string(maxFileBytes) + " bytes";
+    else
+      slotsFromJson(text, slots, problem);
+  } else
+    problem = file.errorString().toStdString();
+  if (!problem.empty())
+    qCWarning(watchLog).noquote() << "The saved searches are lost:" << path << "cannot be read ("
+                                  << QString::fromStdString(problem) << "); the searches start empty.";
+}
+
+QString saveSlots(const TSearchList& slots, const QString& path) {
+  const QString why = writePrivateFile(path, slotsToJson(slots));
+  if (!why.isEmpty()) qCWarning(watchLog).noquote() << "The searches cannot be kept:" << why;
+  return why;
+}

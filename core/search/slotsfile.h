@@ -1,0 +1,20 @@
+#pragma once
+// The slots' searches across restarts: each slot's words, choices and watched tick (never its rows) in one file of
+// the data folder, the user's alone, written whole after each change so a crash midway leaves the one before.
+#include <QByteArray>
+#include <QString>
+#include <string>
+
+#include "core/search/slots.h"
+
+// The searches of the ten slots as the file holds them.
+QByteArray slotsToJson(const TSearchList& slots);
+// Fills the slots' searches from the file's text, all or none: on any fault the slots are left as they were and
+// problem says what was wrong.
+bool slotsFromJson(const QByteArray& text, TSearchList& slots, std::string& problem);
+
+// Read at start: a missing file leaves the slots empty, the first start's; a damaged one too, and a warning in the
+// log (trovadex.watch). Never fails.
+void loadSlots(const QString& path, TSearchList& slots);
+// Gives why the file could not be written; empty when written.
+QString saveSlots(const TSearchList& slots, const QString& path);
