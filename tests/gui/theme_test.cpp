@@ -7,24 +7,10 @@
 #include <QPalette>
 #include <gtest/gtest.h>
 
+#include "support/darktheme.h"
 #include "support/guitest.h"
 
 namespace {
-
-// A dark theme as desktops make it: light text on dark windows and boxes.
-QPalette darkPalette() {
-  QPalette dark;
-  const QColor window(45, 45, 48), text(230, 230, 230), base(30, 30, 30);
-  for (auto group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled}) {
-    dark.setColor(group, QPalette::Window, window);
-    dark.setColor(group, QPalette::WindowText, text);
-    dark.setColor(group, QPalette::Base, base);
-    dark.setColor(group, QPalette::Text, text);
-    dark.setColor(group, QPalette::Button, window);
-    dark.setColor(group, QPalette::ButtonText, text);
-  }
-  return dark;
-}
 
 // The darkest and the lightest pixel a control draws.
 std::pair<int, int> lightnessRange(QWidget* widget) {
