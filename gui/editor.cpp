@@ -54,12 +54,17 @@ void TForm1::Edit2Change() {
   if (fillingEditor || !slot) return;
   try {
     if (!ui->Edit2->text().isEmpty()) {
+      slot->words = ui->Edit2->text().toStdString();
+      slotChanged(selectedSlot);
       enablesearchoptions();
       return;
     }
     disablesearchoptions();
-    slot->results.clear();
+    // An emptied box empties its slot: no words, no rows, and nothing waiting in it.
+    slot->empty();
+    waitingNew.erase(selectedSlot);
     emptymessageforselected();
+    slotChanged(selectedSlot);
     setStatusText("");
     ui->btnView->hide();
     emptygrid();
@@ -75,8 +80,15 @@ void TForm1::Edit2KeyDown(int key) {
 
 void TForm1::Button3Click() {
   if (!timeSynced || ui->Edit2->text().isEmpty()) return;
+  // Another slot's search is under way: this one goes right after it rather than being lost in it.
+  if (searchRequested && requestedSlot != selectedSlot) return watching->askFor(selectedSlot);
+  requestSearch(selectedSlot);
+}
+
+void TForm1::requestSearch(int slot) {
   setStatusText("Connecting to eBay.......");
-  focusBackToBox = ui->Edit2->hasFocus();
+  focusBackToBox = slot == selectedSlot && ui->Edit2->hasFocus();
+  requestedSlot = slot;
   searchRequested = true;
   ui->Button3->setEnabled(false);
   // The text and the greyed button are painted before the worker takes the request up.
@@ -86,7 +98,22 @@ void TForm1::Button3Click() {
 void TForm1::rdgbinClick() {
   const int item = ui->rdgbin->itemIndex();
   ui->rdgend->setTitle(item == 0 ? "Ending in next:" : "Started in last:");
-  if (TSearch* slot = shownSlot()) slot->buyItNow = static_cast<std::uint8_t>(item);
+  keepChoice([&](TSearch& slot) { slot.buyItNow = static_cast<std::uint8_t>(item); });
+}
+
+void TForm1::rdgendClick() {
+  keepChoice([&](TSearch& slot) { slot.endingWindow = static_cast<std::uint8_t>(ui->rdgend->itemIndex()); });
+}
+
+void TForm1::cbxDescriptionClick() {
+  keepChoice([&](TSearch& slot) { slot.inDescription = ui->cbxDescription->isChecked(); });
+}
+
+void TForm1::keepChoice(const std::function<void(TSearch&)>& store) {
+  TSearch* slot = shownSlot();
+  if (fillingEditor || !slot) return;
+  store(*slot);
+  slotChanged(selectedSlot);
 }
 
 TSearch* TForm1::shownSlot() { return watching && selectedSlot >= 1 ? &watching->slot(selectedSlot) : nullptr; }

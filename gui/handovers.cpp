@@ -12,23 +12,42 @@
 #include "gui/main.h"
 #include "ui_main.h"
 
+namespace {
+
+// What a search of a slot other than the one shown found, said in the status line: 'Watched "leica m6": 12
+// results, 3 new'.
+std::string watchedText(const TSearch& slot) {
+  const std::size_t rows = slot.results.size();
+  std::string text =
+      "Watched \"" + slot.words + "\": " + std::to_string(rows) + (rows == 1 ? " result" : " results");
+  if (const int fresh = slot.newItems(); fresh > 0) text += ", " + std::to_string(fresh) + " new";
+  return text;
+}
+
+} // namespace
+
 SearchRun TForm1::beginSearchRun() {
-  disablesearchoptions();
-  clearGridCells();
+  // The shown slot's search locks its editor and clears its grid; another slot's runs behind them.
+  const bool shown = requestedSlot == selectedSlot;
+  if (shown) {
+    disablesearchoptions();
+    clearGridCells();
+  }
   SearchRun run;
   // The close may have begun meanwhile: then nothing more is shown, and no eBay is asked.
   if (shuttingDown) return run;
-  setStatusText("Searching eBay..... ");
-  run.choices.words = ui->Edit2->text().toStdString();
-  run.choices.listingType = ui->rdgbin->itemIndex();
-  run.choices.endingWindow = ui->rdgend->itemIndex();
-  run.choices.searchInDescription = ui->cbxDescription->isChecked();
-  run.slot = selectedSlot;
-  run.slotBuyItNow = watching->slot(selectedSlot).buyItNow;
+  const TSearch& slot = watching->slot(requestedSlot);
+  setStatusText(shown ? "Searching eBay..... " : "Searching eBay for \"" + slot.words + "\"..... ");
+  // The editor keeps the shown slot's search in the slot as it changes.
+  run.choices = slot.choices();
+  run.slot = requestedSlot;
+  run.slotBuyItNow = slot.buyItNow;
   return run;
 }
 
 void TForm1::finishSearchRun(const SearchRun& run, std::optional<SearchDone>& done) {
+  const bool shown = run.slot == selectedSlot;
+  TSearch& slot = watching->slot(run.slot);
   // A failed call ends the request itself: a "Search Now" pressed since is a new one and stays.
   bool endedByFailure = false;
   if (done && !done->outcome.ok()) {
@@ -47,19 +66,25 @@ void TForm1::finishSearchRun(const SearchRun& run, std::optional<SearchDone>& do
     if (done->outcome.ebayTime) setEbayTime(*done->outcome.ebayTime);
     if (done->unreadablePrice) reportError(*done->unreadablePrice);
     // Put in place in one step right before the redraw; the grid stays as it was after a failure.
-    watching->slot(run.slot).results = std::move(done->rows);
-    showresults(done->outcome.widened);
-  } else if (!shuttingDown) {
+    slot.results = std::move(done->rows);
+    slot.searched = true;
+    showSlotInBar(run.slot);
+    if (shown)
+      showresults(done->outcome.widened);
+    else
+      setStatusText(watchedText(slot));
+  } else if (!shuttingDown && shown) {
     showresults();
   }
-  enablesearchoptions();
+  if (shown) enablesearchoptions();
   // Otherwise the request ends here, together with the hide button, so that a press absorbed by the finished run
   // cannot leave the button greyed with no search to bring it back.
   if (!endedByFailure) endSearchRequest();
   if (!timeSyncFailed) {
-    itemsFound(watching->slot(run.slot).results.size());
-    enablesearchoptions();
+    itemsFound(run.slot, slot.results.size());
+    if (shown) enablesearchoptions();
   }
+  continueRound();
 }
 
 void TForm1::searchRunError(const char* step, const std::string& errorClass) {
@@ -67,6 +92,7 @@ void TForm1::searchRunError(const char* step, const std::string& errorClass) {
   // Never left in the searching state.
   enablesearchoptions();
   endSearchRequest();
+  continueRound();
 }
 
 std::string TForm1::beginTimeSync() {

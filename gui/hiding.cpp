@@ -29,21 +29,36 @@ void TForm1::popup() {
   waitingNew.clear();
 }
 
-void TForm1::itemsFound(std::size_t items) {
+void TForm1::itemsFound(int slot, std::size_t items) {
   if (!popUpArmed || items == 0) return;
-  if (ui->cbxPop->isChecked()) return popup();
-  // Staying hidden: the tray tells what was found, and what is new since the search before.
+  if (ui->cbxPop->isChecked()) {
+    popup();
+    // The window comes back showing what was found.
+    return slotBarClick(slot);
+  }
+  // Staying hidden: the tray tells what was found, and what is new in all the slots since the window went.
+  const TSearch& search = watching->slot(slot);
   QStringList titles;
   int fresh = 0;
-  for (const Tferg& row : watching->slot(selectedSlot).results) {
+  for (const Tferg& row : search.results) {
     if (!row.isNew) continue;
     ++fresh;
-    waitingNew.insert(row.itemId);
+    waitingNew[slot].insert(row.itemId);
     if (titles.size() < 3) titles << QString::fromStdString(row.title);
   }
-  tray->tellFound(static_cast<int>(items), static_cast<int>(waitingNew.size()));
-  if (fresh > 0)
-    tray->tellNew(
-        QString("%1 new %2 for \"%3\"").arg(fresh).arg(fresh == 1 ? "item" : "items").arg(ui->Edit2->text()),
-        titles);
+  std::size_t waiting = 0;
+  for (const auto& [_, kept] : waitingNew) waiting += kept.size();
+  tray->tellFound(static_cast<int>(items), static_cast<int>(waiting));
+  if (fresh == 0) return;
+  noticeSlot = slot;
+  tray->tellNew(QString("%1 new %2 for \"%3\"")
+                    .arg(fresh)
+                    .arg(fresh == 1 ? "item" : "items")
+                    .arg(QString::fromStdString(search.words)),
+                titles);
+}
+
+void TForm1::noticeClick() {
+  popup();
+  slotBarClick(noticeSlot);
 }

@@ -26,6 +26,7 @@
 #include "core/text/plaintext.h"
 #include "gui/controls/clickable.h"
 #include "gui/controls/radiogroup.h"
+#include "gui/controls/slotbar.h"
 #include "gui/controls/stringgrid.h"
 #include "gui/errorreport.h"
 #include "gui/globals.h"
@@ -116,12 +117,18 @@ TForm1::TForm1(Options o)
   Timer5.setInterval(150);
   Timer6.setInterval(600000);
   tmrShutdown.setInterval(1000);
+  tmrRound.setSingleShot(true);
+  // A change of the searches is saved once the typing pauses, not at every key.
+  tmrSaveSlots.setSingleShot(true);
+  tmrSaveSlots.setInterval(500);
   for (auto [timer, name] : {std::pair{&Timer1, "Timer1"},
                              {&Timer2, "Timer2"},
                              {&Timer3, "Timer3"},
                              {&Timer5, "Timer5"},
                              {&Timer6, "Timer6"},
-                             {&tmrShutdown, "tmrShutdown"}})
+                             {&tmrShutdown, "tmrShutdown"},
+                             {&tmrRound, "tmrRound"},
+                             {&tmrSaveSlots, "tmrSaveSlots"}})
     timer->setObjectName(name);
   connectHandlers();
   Timer5.start();
@@ -130,6 +137,8 @@ TForm1::TForm1(Options o)
 
   FormCreate();
 }
+
+TForm1::TForm1() : TForm1(Options()) {}
 
 TForm1::~TForm1() { waitForThreads(); }
 
@@ -154,8 +163,8 @@ void TForm1::buildWindow() {
   ui->Memo1->viewport()->setCursor(Qt::PointingHandCursor);
   ui->btnView->hide();
   ui->aboutpanel->hide();
-  // The window keeps its size: the client area is 614 x 493 below the menu.
-  setFixedSize(614, 493 + ui->MainMenu1->sizeHint().height());
+  // The window keeps its size: the client area is 774 x 493 below the menu, the ten searches at its right.
+  setFixedSize(774, 493 + ui->MainMenu1->sizeHint().height());
 }
 
 void TForm1::connectHandlers() {
@@ -165,6 +174,8 @@ void TForm1::connectHandlers() {
   connect(&Timer5, &QTimer::timeout, this, &TForm1::Timer5Timer);
   connect(&Timer6, &QTimer::timeout, this, &TForm1::Timer6Timer);
   connect(&tmrShutdown, &QTimer::timeout, this, &TForm1::tmrShutdownTimer);
+  connect(&tmrRound, &QTimer::timeout, this, &TForm1::tmrRoundTimer);
+  connect(&tmrSaveSlots, &QTimer::timeout, this, &TForm1::tmrSaveSlotsTimer);
 
   connect(ui->Exit1, &QAction::triggered, this, &TForm1::Exit1Click);
   connect(ui->RegisterwitheBaynow1, &QAction::triggered, this, &TForm1::RegisterwitheBaynow1Click);
@@ -176,6 +187,10 @@ void TForm1::connectHandlers() {
   // "Hide Trovadex" (ui->Button3) runs Button4Click.
   connect(ui->Button4, &QPushButton::clicked, this, &TForm1::Button3Click);
   connect(ui->rdgbin, &TRadioGroup::clicked, this, &TForm1::rdgbinClick);
+  connect(ui->rdgend, &TRadioGroup::clicked, this, &TForm1::rdgendClick);
+  connect(ui->cbxDescription, &QCheckBox::toggled, this, &TForm1::cbxDescriptionClick);
+  connect(ui->slotBar, &TSlotBar::slotClicked, this, &TForm1::slotBarClick);
+  connect(ui->slotBar, &TSlotBar::watchToggled, this, &TForm1::slotBarWatchToggle);
   connect(ui->Image3, &ClickableLabel::clicked, this, &TForm1::Image3Click);
 
   connect(ui->Button3, &QPushButton::clicked, this, &TForm1::Button4Click);
@@ -298,7 +313,7 @@ void TForm1::FormCreate() {
           popUpArmed = false;
           waitingNew.clear();
         });
-        connect(tray.get(), &TrayKeeper::noticeClicked, this, &TForm1::popup);
+        connect(tray.get(), &TrayKeeper::noticeClicked, this, &TForm1::noticeClick);
         fillingEditor = false;
         selectedRow = -1;
         searchRequested = false;
@@ -306,6 +321,7 @@ void TForm1::FormCreate() {
         ui->auctionList->setRowCount(0);
         const int widths[] = {80, 290, 65, 30, 65, 65};
         for (int column = 0; column < 6; ++column) ui->auctionList->setColumnWidth(column, widths[column]);
+        for (int slot = 1; slot <= TSearchList::slotCount; ++slot) showSlotInBar(slot);
         selectedSlot = 1;
         sethighlight();
         ui->Edit2->setEnabled(false);
@@ -340,6 +356,7 @@ void TForm1::FormShow() {
   // The first tick at once rather than a period later: eBay's time is asked for as the window appears.
   QTimer::singleShot(0, this, &TForm1::Timer3Timer);
   selectedSlot = 1;
+  ui->slotBar->select(1);
   showresults();
 }
 
@@ -358,11 +375,10 @@ void TForm1::Timer3Timer() {
   timeSyncRequested = false;
   Timer3.stop();
   guarded(errortext::general, "initialising values", [&] {
+    // Slot 1 is selected and its search, kept from the last time or none, is put into the editor.
     selectedSlot = 1;
-    fillingEditor = true;
-    ui->Edit2->clear();
-    fillingEditor = false;
-    selectedSlot = 1;
+    ui->slotBar->select(1);
+    fillEditor();
     sethighlight();
     if (!searchThread) {
       searchThread = std::make_unique<TsearchThread>(*watching, static_cast<SearchWindow&>(*this));
@@ -376,8 +392,8 @@ void TForm1::Timer3Timer() {
   });
 }
 
-std::array<QWidget*, 4> TForm1::waitingForTheClock() const {
-  return {ui->Edit2, ui->CheckBox1, ui->cbxPop, ui->auctionList};
+std::array<QWidget*, 5> TForm1::waitingForTheClock() const {
+  return {ui->Edit2, ui->CheckBox1, ui->cbxPop, ui->auctionList, ui->slotBar};
 }
 
 void TForm1::closeEvent(QCloseEvent* event) {
@@ -387,7 +403,7 @@ void TForm1::closeEvent(QCloseEvent* event) {
 }
 
 void TForm1::stopTimers() {
-  for (QTimer* timer : {&Timer1, &Timer2, &Timer3, &Timer5}) timer->stop();
+  for (QTimer* timer : {&Timer1, &Timer2, &Timer3, &Timer5, &tmrRound}) timer->stop();
 }
 
 void TForm1::FormCloseQuery() {
@@ -398,6 +414,8 @@ void TForm1::FormCloseQuery() {
   QCoreApplication::processEvents();
   tmrShutdown.stop();
   stopTimers();
+  // A change of the searches still waiting to be saved is not lost.
+  if (tmrSaveSlots.isActive()) tmrSaveSlotsTimer();
   QCoreApplication::processEvents();
   closing = true;
   if (searchThreadStarted && searchThread) searchThread->requestInterruption();

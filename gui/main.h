@@ -5,7 +5,9 @@
 #include <QSystemTrayIcon>
 #include <QTimer>
 #include <array>
+#include <chrono>
 #include <functional>
+#include <map>
 #include <memory>
 #include <optional>
 #include <set>
@@ -38,9 +40,12 @@ public:
     QString dataFolder;                             // empty: the desktop's data folder
     std::optional<bool> trayAvailable;              // empty: ask the desktop
     ElapsedClock elapsed;                           // empty: this machine's clock, sleep included
+    std::chrono::milliseconds roundSpacing{5000};   // between two searches of the automatic round
+    int searchBudget = CallTally::searchBudget;     // eBay's searches a day, where the way to eBay counts them
   };
 
-  explicit TForm1(Options options = {});
+  TForm1();
+  explicit TForm1(Options options);
   ~TForm1() override;
 
   // Start-up and shut-down.
@@ -60,6 +65,9 @@ public:
   void rdgSearchClick();
   void Timer1Timer();
   void updatetimerlbl();
+  // The automatic round: every watched slot with words, one search after another, spaced apart.
+  void startRound();
+  void tmrRoundTimer();
   void Timer2Timer();
   // eBay's time has come in: the clock goes on from it.
   void setEbayTime(double time);
@@ -69,9 +77,10 @@ public:
   void Button4Click();
   void UMNotifyIcon(QSystemTrayIcon::ActivationReason reason);
   void popup();
-  // A search ended with items: the hidden window comes back, or, with "Pop up when items found" unticked,
-  // the tray's tip tells the count.
-  void itemsFound(std::size_t items);
+  // A search of that slot ended with items: the hidden window comes back, or, with "Pop up when items found"
+  // unticked, the tray's tip tells the count and a notification the slot's new items.
+  void itemsFound(int slot, std::size_t items);
+  void noticeClick(); // the window comes back with the slot of the last notification
 
   // Mascot.
   void Timer5Timer();
@@ -87,7 +96,18 @@ public:
   void Edit2Change();
   void Edit2KeyDown(int key);
   void Button3Click();
+  // Asks the search worker for that slot's search.
+  void requestSearch(int slot);
   void rdgbinClick();
+  void rdgendClick();
+  void cbxDescriptionClick();
+
+  // The ten searches.
+  void slotBarClick(int slot); // the user selects a slot: the editor and the grid show it
+  void slotBarWatchToggle(int slot, bool watched);
+  // A slot's search changed: the selector shows it, and the searches are saved shortly.
+  void slotChanged(int slot);
+  void tmrSaveSlotsTimer();
 
   // Results grid.
   // widened: what eBay changed in the search, said after the count.
@@ -149,9 +169,14 @@ private:
   void failStart();
   void stopTimers();
   // The controls that stay locked until eBay's time is known ("Hide Trovadex" besides).
-  std::array<QWidget*, 4> waitingForTheClock() const;
+  std::array<QWidget*, 5> waitingForTheClock() const;
   void loadCountdown();
-  void flipCountdownTimer();
+  // The selected slot's search into the editor, and a choice made in the editor into the slot.
+  void fillEditor();
+  void keepChoice(const std::function<void(TSearch&)>& store);
+  void showSlotInBar(int slot);
+  // The end of a search asks the round for the next.
+  void continueRound();
   // The slot the editor and the grid show; none before the slots are made (or after a failed start).
   TSearch* shownSlot();
   // Runs a step; an error in it is reported with the step's message. Gives false after an error.
@@ -166,15 +191,17 @@ private:
   QString folder;
   QString helpFile;
   QString dataFolder;
-  int selectedSlot = -1; // the slot the editor and the grid show: always 1 once the window is created
+  int selectedSlot = -1; // the slot the editor and the grid show: 1 once the window is created
+  int requestedSlot = 1; // the slot of the search asked for last
+  int noticeSlot = 1;    // the slot of the last notification
   int selectedRow = -1;  // the grid's chosen row; 0 is the titles
   int zibFrame = 1;      // the mascot's picture: 2 shows the second one
   bool threadsAwaited = false;
-  bool focusBackToBox = false;      // a search started while typing gives the focus back when it ends
-  std::set<std::string> waitingNew; // new items found while the window is hidden
+  bool focusBackToBox = false; // a search started while typing gives the focus back when it ends
+  std::map<int, std::set<std::string>> waitingNew; // each slot's new items found while the window is hidden
 
 public:
-  QTimer Timer1, Timer2, Timer3, Timer5, Timer6, tmrShutdown;
+  QTimer Timer1, Timer2, Timer3, Timer5, Timer6, tmrShutdown, tmrRound, tmrSaveSlots;
 
   std::unique_ptr<TrayKeeper> tray;
   std::unique_ptr<TtimeThread> timeThread;

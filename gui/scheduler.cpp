@@ -1,4 +1,4 @@
-// The automatic search's countdown and the two timers that keep eBay's clock.
+// The automatic search's countdown and round, and the two timers that keep eBay's clock.
 #include <QCheckBox>
 #include <QLabel>
 #include <QPushButton>
@@ -31,9 +31,32 @@ void TForm1::Timer1Timer() {
   --watching->secondsToNextSearch;
   updatetimerlbl();
   if (watching->secondsToNextSearch > 0) return;
-  // The countdown restarts before the search is asked for, whether or not one starts.
+  // The countdown restarts before the searches are asked for, whether or not one starts.
   if (ui->rdgSearch->isEnabled()) loadCountdown();
-  ui->Button4->click();
+  startRound();
+}
+
+void TForm1::startRound() {
+  watching->startRound();
+  // A search under way asks for the round's first when it ends.
+  if (!searchRequested) tmrRoundTimer();
+}
+
+void TForm1::tmrRoundTimer() {
+  if (closing || shuttingDown || !watching) return;
+  // Without eBay's clock no search can be made: the round waits for it.
+  if (!timeSynced) return tmrRound.start(options.roundSpacing);
+  if (searchRequested) return;
+  std::string budgetSpent;
+  const std::optional<int> slot = watching->nextSearch(options.searchBudget, budgetSpent);
+  if (!budgetSpent.empty()) setStatusText(budgetSpent);
+  if (slot) requestSearch(*slot);
+}
+
+void TForm1::continueRound() {
+  // Searches are spaced apart, so the round never asks eBay for two at once nor one right after another; a search
+  // the user asked for meanwhile goes at once.
+  if (watching) tmrRound.start(watching->userWaiting() ? std::chrono::milliseconds(0) : options.roundSpacing);
 }
 
 void TForm1::updatetimerlbl() {

@@ -23,6 +23,8 @@ public:
   std::optional<Search> next(const TSearchList& slots);
   // Ends the round; the searches the user asked for stay.
   void dropRound();
+  // Whether a search the user asked for waits.
+  bool askedWaiting() const { return !waiting.empty() && waiting.front().asked; }
 
 private:
   std::deque<Search> waiting;

@@ -67,6 +67,7 @@ public:
   void startRound() { round.start(slots); }
   // The user asked for this slot's search while another was under way: it goes next.
   void askFor(int slot) { round.putFirst(slot); }
+  bool userWaiting() const { return round.askedWaiting(); }
   // The next slot to search, none when nothing waits. A search of the round is made only while eBay's budget of
   // searches for the day has room (searchBudget; the way to eBay counts its calls): otherwise the round ends and
   // budgetSpent says why.

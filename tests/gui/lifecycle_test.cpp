@@ -58,7 +58,8 @@ TEST(Lifecycle, StartsLockedAndReachesWelcomeWithOneSearchWorker) {
   runFor(300ms); // the time worker has finished its pass: the greeting still stands
   EXPECT_EQ(status(form), "Welcome to Trovadex!");
 
-  // Ten minutes later the clock is fetched again; the completion step runs once more and keeps the worker.
+  // Ten minutes later the clock is fetched again; the completion step runs once more, keeps the worker and the
+  // search the user had written (slot 1's, which is kept across restarts too).
   TsearchThread* worker = form.searchThread.get();
   control<QLineEdit>(form, "Edit2")->setText("words");
   form.Timer6Timer();
@@ -68,7 +69,8 @@ TEST(Lifecycle, StartsLockedAndReachesWelcomeWithOneSearchWorker) {
   form.lblStatusClick();
   ASSERT_TRUE(waitUntil([&] { return welcomed(form); }));
   EXPECT_EQ(form.searchThread.get(), worker);
-  EXPECT_TRUE(control<QLineEdit>(form, "Edit2")->text().isEmpty());
+  EXPECT_EQ(control<QLineEdit>(form, "Edit2")->text(), "words");
+  EXPECT_EQ(form.watcher()->slot(1).words, "words");
 }
 
 TEST(Lifecycle, CloseBeforeEbaysTimeEndsWithoutASearchWorker) {

@@ -147,7 +147,7 @@ TEST(Tray, NothingBringsTheWindowBackOnceTheCloseHasBegun) {
   form->watcher()->slot(1).results = {row("1")};
   form->Button4Click();
   form->close(); // from the taskbar's menu, say, while a search is under way
-  form->itemsFound(1);
+  form->itemsFound(1, 1);
   form->UMNotifyIcon(QSystemTrayIcon::Trigger);
   EXPECT_FALSE(form->isVisible());
 }

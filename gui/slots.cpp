@@ -1,0 +1,64 @@
+// The ten searches: the selector, a slot loaded into the editor and the grid, the editor's changes kept in the
+// slot and saved.
+#include <QCheckBox>
+#include <QLineEdit>
+#include <QPushButton>
+
+#include "gui/controls/radiogroup.h"
+#include "gui/controls/slotbar.h"
+#include "gui/errorreport.h"
+#include "gui/globals.h"
+#include "gui/main.h"
+#include "ui_main.h"
+
+void TForm1::slotBarClick(int slot) {
+  if (!watching || slot == selectedSlot || shuttingDown) return;
+  selectedSlot = slot;
+  ui->slotBar->select(slot);
+  fillEditor();
+  sethighlight();
+  // The slot's own search is under way: its editor stays locked until it ends.
+  if (searchRequested && requestedSlot == slot) disablesearchoptions();
+  // Whatever waited in it is seen now.
+  waitingNew.erase(slot);
+  if (shownSlot()->searched) {
+    showresults();
+  } else {
+    ui->btnView->hide();
+    emptygrid();
+    setStatusText("");
+  }
+}
+
+void TForm1::fillEditor() {
+  const TSearch& slot = *shownSlot();
+  // The choices are the slot's already: the editor's handlers store nothing meanwhile.
+  fillingEditor = true;
+  ui->Edit2->setText(QString::fromStdString(slot.words));
+  ui->rdgbin->setItemIndex(slot.buyItNow);
+  ui->rdgend->setItemIndex(slot.endingWindow);
+  ui->cbxDescription->setChecked(slot.inDescription);
+  fillingEditor = false;
+}
+
+void TForm1::slotBarWatchToggle(int slot, bool watched) {
+  if (!watching) return;
+  watching->slot(slot).watched = watched;
+  slotChanged(slot);
+}
+
+void TForm1::showSlotInBar(int slot) {
+  const TSearch& search = watching->slot(slot);
+  ui->slotBar->showSlot(slot, QString::fromStdString(search.words), search.newItems(), search.watched);
+}
+
+void TForm1::slotChanged(int slot) {
+  showSlotInBar(slot);
+  tmrSaveSlots.start();
+}
+
+void TForm1::tmrSaveSlotsTimer() {
+  tmrSaveSlots.stop();
+  if (!watching) return;
+  if (const std::string why = watching->keepSlots(); !why.empty()) reportError(why);
+}
