@@ -75,7 +75,8 @@ void TForm1::Edit2Change() {
 }
 
 void TForm1::Edit2KeyDown(int key) {
-  if (!searchRequested && key == 13) Button3Click();
+  // Enter while this slot's search is under way does nothing; during another slot's, it asks for this one.
+  if (key == 13 && !(searchRequested && requestedSlot == selectedSlot)) Button3Click();
 }
 
 void TForm1::Button3Click() {

@@ -414,8 +414,6 @@ void TForm1::FormCloseQuery() {
   QCoreApplication::processEvents();
   tmrShutdown.stop();
   stopTimers();
-  // A change of the searches still waiting to be saved is not lost.
-  if (tmrSaveSlots.isActive()) tmrSaveSlotsTimer();
   QCoreApplication::processEvents();
   closing = true;
   if (searchThreadStarted && searchThread) searchThread->requestInterruption();
@@ -445,6 +443,8 @@ void TForm1::waitForThreads() {
   // The end of the program: whatever is still running is asked to stop, and its calls are cut short.
   shuttingDown = true;
   closing = true;
+  // A change of the searches still waiting to be saved is not lost.
+  if (tmrSaveSlots.isActive()) tmrSaveSlotsTimer();
   for (QThread* thread : std::initializer_list<QThread*>{zibThread.get(), searchThread.get(), timeThread.get()})
     if (thread) thread->requestInterruption();
   if (zibThread) waitServingHandOvers(*zibThread, zibThread->lifetime);
