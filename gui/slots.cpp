@@ -21,13 +21,9 @@ void TForm1::slotBarClick(int slot) {
   if (searchRequested && requestedSlot == slot) disablesearchoptions();
   // Whatever waited in it is seen now.
   waitingNew.erase(slot);
-  if (shownSlot()->searched) {
-    showresults();
-  } else {
-    ui->btnView->hide();
-    emptygrid();
-    setStatusText("");
-  }
+  showresults();
+  // A slot not searched yet has no results to speak of.
+  if (!shownSlot()->searched) setStatusText("");
 }
 
 void TForm1::fillEditor() {
