@@ -171,6 +171,9 @@ TEST(SlotsFile, ADamagedFileLeavesEverySlotEmptyWithOneWarning) {
                                        "\"inDescription\": true, \"watched\": false"))},
       {"a listing type 1.5", fileWithFifth(slotText("\"x\"", "\"listingType\": 1.5, \"endingWindow\": 0, "
                                                              "\"inDescription\": true, \"watched\": false"))},
+      {"a listing type beyond any int",
+       fileWithFifth(slotText("\"x\"", "\"listingType\": 1e300, \"endingWindow\": 0, "
+                                       "\"inDescription\": true, \"watched\": false"))},
       {"a listing type as a string",
        fileWithFifth(slotText("\"x\"", "\"listingType\": \"1\", \"endingWindow\": 0, "
                                        "\"inDescription\": true, \"watched\": false"))},
