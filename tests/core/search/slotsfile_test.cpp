@@ -44,14 +44,14 @@ void expectAllEmpty(const TSearchList& slots, const std::string& what) {
   }
 }
 
-// The words of a slot: a string of their own, the fields a saved slot has.
+// One saved search: its words as JSON text, then the other fields.
 std::string slotText(const std::string& words,
                      const std::string& rest = "\"listingType\": 1, \"endingWindow\": 0, "
                                                "\"inDescription\": true, \"watched\": false") {
   return "{\"words\": " + words + ", " + rest + "}";
 }
 
-// A file of version 1 whose fifth slot is fifth; the four before it are good ones with words.
+// A file of version 1 with count searches, the fifth given; the four before it are good ones with words.
 QByteArray fileWithFifth(const std::string& fifth, int count = 10) {
   std::string text = "{\"version\": 1, \"slots\": [";
   for (int number = 1; number <= count; ++number) {
