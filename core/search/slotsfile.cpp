@@ -18,7 +18,8 @@ constexpr qint64 maxFileBytes = TSearchList::slotCount * (TSearch::maxWordsBytes
 bool readChoice(const QJsonValue& value, int choices, std::uint8_t& index) {
   if (!value.isDouble()) return false;
   const double number = value.toDouble();
-  if (number != static_cast<int>(number) || number < 0 || number >= choices) return false;
+  // The range first: casting a number beyond int's range to int is undefined.
+  if (number < 0 || number >= choices || number != static_cast<int>(number)) return false;
   index = static_cast<std::uint8_t>(number);
   return true;
 }

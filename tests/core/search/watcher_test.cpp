@@ -8,7 +8,9 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include "core/ebay/calltally.h"
 #include "core/ebay/datetime.h"
+#include "support/loglines.h"
 
 using namespace std::chrono_literals;
 
@@ -25,6 +27,7 @@ public:
   EbayOutcome answer;
   SearchChoices askedFor;
   double askedAt = 0;
+  std::optional<CallTally::Today> today; // none: a way to eBay that does not count its calls
 
   EbayOutcome officialTime() override { return {}; }
   EbayOutcome search(const SearchChoices& choices, double at) override {
@@ -32,6 +35,7 @@ public:
     askedAt = at;
     return answer;
   }
+  std::optional<CallTally::Today> callsToday() const override { return today; }
 };
 
 // An auction listed two hours before now and ending an hour after it, at 3 in the account's currency.
@@ -75,6 +79,14 @@ struct Watched {
     return watcher.search(searchRun, now);
   }
 };
+
+// A file where the folder should be refuses the write even to root, as a full disk would.
+void block(const QString& folder, bool on) {
+  QDir(folder).removeRecursively();
+  QFile::remove(folder);
+  QFile file(folder);
+  ASSERT_TRUE(on ? file.open(QIODevice::WriteOnly) : QDir().mkpath(folder));
+}
 
 } // namespace
 
@@ -192,17 +204,10 @@ TEST(WatcherSeenItems, WrittenOnlyWhenARunChangedThemAndReadBackAfterARestart) {
   EXPECT_EQ(idsOf(restarted.search(run("camera"), now), true), Ids{"4"});
 }
 
-// A file where the folder should be refuses the write even to root, as a full disk would.
 TEST(WatcherSeenItems, AFailureToWriteIsToldOnceUntilAWriteWorksAgain) {
   QTemporaryDir folder;
   const QString blocked = folder.filePath("data");
   const QString seenFile = blocked + "/seen-items.json";
-  const auto block = [&](bool on) {
-    QDir(blocked).removeRecursively();
-    QFile::remove(blocked);
-    QFile file(blocked);
-    ASSERT_TRUE(on ? file.open(QIODevice::WriteOnly) : QDir().mkpath(blocked));
-  };
   FakeEbay ebay;
   ebay.answer = found({"1"});
   Watcher watcher(ebay, "USD", "$", seenFile, QString());
@@ -219,7 +224,7 @@ TEST(WatcherSeenItems, AFailureToWriteIsToldOnceUntilAWriteWorksAgain) {
       {"a failure after it is news again", true, true},
   };
   for (const Step& step : steps) {
-    block(step.blocked);
+    block(blocked, step.blocked);
     watcher.search(run("camera"), now);
     const std::string told = watcher.keepSeenItems();
     EXPECT_EQ(QFile::exists(seenFile), !step.blocked) << step.what;
@@ -253,4 +258,110 @@ TEST(WatcherClock, GoesOnByTheElapsedClockItWasGiven) {
   EXPECT_EQ(watcher.ebayTime(), now);
   machine += 90min;
   EXPECT_EQ(formatebaytime(watcher.ebayTime()), "2026-12-17T10:30:00.000Z");
+}
+
+namespace {
+
+// A watcher whose slots 2, 5 and 7 are watched, 9 has words but is not watched; eBay has counted searches.
+struct Watching : Watched {
+  Watching() {
+    for (int number : {2, 5, 7, 9}) watcher.slot(number).words = "words " + std::to_string(number);
+    watcher.slot(9).watched = false;
+    ebay.today = CallTally::Today{};
+  }
+  // The next search as the window asks for it, what the log was told noted.
+  std::optional<int> next(int budget) {
+    LogLines log("trovadex.watch");
+    spent.clear();
+    const auto slot = watcher.nextSearch(budget, spent);
+    warnings += static_cast<int>(log.lines.size());
+    return slot;
+  }
+  // The searches made on eBay's count, each as it comes.
+  std::vector<int> all(int budget) {
+    std::vector<int> slots;
+    while (const auto slot = next(budget)) {
+      slots.push_back(*slot);
+      ebay.today->searches += 1;
+    }
+    return slots;
+  }
+  std::string spent;
+  int warnings = 0;
+};
+
+} // namespace
+
+TEST(WatcherRound, SearchesTheWatchedSlotsInOrderWhileTheBudgetHasRoom) {
+  Watching w;
+  w.ebay.today->searches = 4000;
+  w.watcher.startRound();
+  EXPECT_EQ(w.all(5000), (std::vector<int>{2, 5, 7}));
+  EXPECT_EQ(w.spent, "");
+  EXPECT_EQ(w.warnings, 0);
+}
+
+TEST(WatcherRound, ASpentBudgetEndsTheRoundButNotTheUsersSearch) {
+  Watching w;
+  w.ebay.today->searches = 9;
+  w.watcher.startRound();
+  EXPECT_EQ(w.all(10), std::vector<int>{2}) << "the round searched on past the budget";
+  EXPECT_EQ(w.spent, budgetSpentText(10));
+  EXPECT_EQ(w.warnings, 1);
+
+  w.ebay.today->searches = 0; // room again, as on eBay's next day: the round that stopped stays stopped
+  EXPECT_EQ(w.next(10), std::nullopt);
+
+  w.ebay.today->searches = 10;
+  w.watcher.askFor(9);
+  EXPECT_EQ(w.next(10), 9);
+  EXPECT_EQ(w.spent, "");
+  EXPECT_EQ(w.warnings, 1);
+}
+
+TEST(WatcherRound, AWayToEbayThatDoesNotCountNeverStopsTheRound) {
+  Watching w;
+  w.ebay.today.reset();
+  w.watcher.startRound();
+  std::vector<int> slots;
+  while (const auto slot = w.next(0)) slots.push_back(*slot);
+  EXPECT_EQ(slots, (std::vector<int>{2, 5, 7}));
+  EXPECT_EQ(w.spent, "");
+  EXPECT_EQ(w.warnings, 0);
+}
+
+TEST(WatcherSlots, KeptInTheirFileAndReadByTheNextWatcher) {
+  Watched w;
+  w.watcher.slot(3).words = "rolleiflex";
+  w.watcher.slot(3).buyItNow = 2;
+  w.watcher.slot(3).watched = false;
+  ASSERT_EQ(w.watcher.keepSlots(), "");
+
+  FakeEbay ebay;
+  Watcher restarted(ebay, "USD", "$", QString(), w.folder.filePath("searches.json"));
+  EXPECT_EQ(restarted.slot(3).words, "rolleiflex");
+  EXPECT_EQ(restarted.slot(3).buyItNow, 2);
+  EXPECT_FALSE(restarted.slot(3).watched);
+  EXPECT_EQ(restarted.slot(4).words, "");
+}
+
+TEST(WatcherSlots, AFailureToKeepThemIsToldOnceUntilAWriteWorksAgain) {
+  QTemporaryDir folder;
+  const QString blocked = folder.filePath("data");
+  const QString slotsFile = blocked + "/searches.json";
+  FakeEbay ebay;
+  Watcher watcher(ebay, "USD", "$", QString(), slotsFile);
+  watcher.slot(1).words = "camera";
+
+  block(blocked, true);
+  const std::string told = watcher.keepSlots();
+  EXPECT_EQ(told.rfind("Trovadex cannot keep your searches (", 0), 0u) << told;
+  EXPECT_NE(told.find(blocked.toStdString()), std::string::npos) << told;
+  EXPECT_TRUE(told.ends_with("). Until it can, they will be gone after a restart.")) << told;
+  EXPECT_EQ(watcher.keepSlots(), "") << "the same failure told again";
+  block(blocked, false);
+  EXPECT_EQ(watcher.keepSlots(), "");
+  EXPECT_TRUE(QFile::exists(slotsFile));
+  block(blocked, true);
+  EXPECT_NE(watcher.keepSlots(), "") << "a failure after a write that worked is news";
 }

@@ -4,6 +4,7 @@
 
 #include "core/ebay/ebaylog.h"
 #include "core/text/plaintext.h"
+#include "support/loglines.h"
 
 TEST(PlainText, ControlCharactersAndLineBreaksAreWrittenOut) {
   const std::pair<QString, QString> cases[] = {
@@ -29,19 +30,10 @@ TEST(PlainText, MarkupIsEscapedLineByLine) {
   EXPECT_EQ(tooltipLines({}), "");
 }
 
-namespace {
-std::vector<QString> logged;
-void keep(QtMsgType, const QMessageLogContext& context, const QString& text) {
-  if (QByteArray(context.category) == "trovadex.ebay") logged.push_back(text);
-}
-} // namespace
-
 TEST(PlainText, AnEbayLogLineStaysOneLineWithoutEscapeSequences) {
-  logged.clear();
-  const QtMessageHandler before = qInstallMessageHandler(keep);
+  LogLines log("trovadex.ebay");
   logCall("GetSearchResults failed (connection): \x1b]0;owned\x07\nBrowse search failed (forged)");
-  qInstallMessageHandler(before);
-  ASSERT_EQ(logged.size(), 1u);
-  EXPECT_EQ(logged[0],
+  ASSERT_EQ(log.lines.size(), 1u);
+  EXPECT_EQ(log.lines[0].text,
             "GetSearchResults failed (connection): \\x1b]0;owned\\x07\\x0aBrowse search failed (forged)");
 }

@@ -1,0 +1,244 @@
+// The slots' searches across restarts: what the file holds, and that a damaged file costs the searches, never the
+// start.
+#include "core/search/slotsfile.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+#include "support/loglines.h"
+
+namespace {
+
+std::vector<LogLines::Line> watchLines;
+
+// Loads the file into the slots, noting what the load wrote to trovadex.watch.
+void loadNoting(const QString& path, TSearchList& slots) {
+  LogLines log("trovadex.watch");
+  loadSlots(path, slots);
+  watchLines = log.lines;
+}
+
+void write(const QString& path, const QByteArray& text) {
+  QFile file(path);
+  ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+  ASSERT_EQ(file.write(text), text.size());
+}
+
+QByteArray readAll(const QString& path) {
+  QFile file(path);
+  EXPECT_TRUE(file.open(QIODevice::ReadOnly));
+  return file.readAll();
+}
+
+void expectAllEmpty(const TSearchList& slots, const std::string& what) {
+  const TSearch fresh;
+  for (int number = 1; number <= TSearchList::slotCount; ++number) {
+    const TSearch& slot = slots.slot(number);
+    EXPECT_EQ(slot.words, "") << what << ", slot " << number;
+    EXPECT_EQ(slot.buyItNow, fresh.buyItNow) << what << ", slot " << number;
+    EXPECT_EQ(slot.endingWindow, fresh.endingWindow) << what << ", slot " << number;
+    EXPECT_EQ(slot.inDescription, fresh.inDescription) << what << ", slot " << number;
+    EXPECT_EQ(slot.watched, fresh.watched) << what << ", slot " << number;
+  }
+}
+
+// One saved search: its words as JSON text, then the other fields.
+std::string slotText(const std::string& words,
+                     const std::string& rest = "\"listingType\": 1, \"endingWindow\": 0, "
+                                               "\"inDescription\": true, \"watched\": false") {
+  return "{\"words\": " + words + ", " + rest + "}";
+}
+
+// A file of version 1 with count searches, the fifth given; the four before it are good ones with words.
+QByteArray fileWithFifth(const std::string& fifth, int count = 10) {
+  std::string text = "{\"version\": 1, \"slots\": [";
+  for (int number = 1; number <= count; ++number) {
+    if (number > 1) text += ", ";
+    text += number == 5 ? fifth : slotText("\"words " + std::to_string(number) + "\"");
+  }
+  return QByteArray::fromStdString(text + "]}");
+}
+
+} // namespace
+
+TEST(SlotsFile, TenSearchesComeBackAfterARestartWithoutTheirRows) {
+  QTemporaryDir folder;
+  const QString path = folder.filePath("data/searches.json");
+  TSearchList saved;
+  struct Search {
+    std::string words;
+    std::uint8_t buyItNow, endingWindow;
+    bool inDescription, watched;
+  };
+  std::string longest;
+  while (longest.size() < TSearch::maxWordsBytes) longest += "\xF0\x9F\x93\xB7"; // a camera, four bytes
+  const Search searches[] = {
+      {"camera", 0, 0, false, true},
+      {"Überkinger \"Linse\" 50mm", 1, 1, true, true},
+      {"", 2, 2, false, false},
+      {"東京 カメラ", 2, 0, true, false},
+      {"back\\slash 'single' \"double\"", 1, 2, false, true},
+      {"tab\there", 0, 1, true, true},
+      {"", 0, 2, false, true},
+      {longest, 0, 2, false, false},
+      {"  spaced  words  ", 1, 0, false, false},
+      {"ñandú", 2, 1, true, true},
+  };
+  for (int number = 1; number <= TSearchList::slotCount; ++number) {
+    const Search& search = searches[number - 1];
+    TSearch& slot = saved.slot(number);
+    slot.words = search.words;
+    slot.buyItNow = search.buyItNow;
+    slot.endingWindow = search.endingWindow;
+    slot.inDescription = search.inDescription;
+    slot.watched = search.watched;
+    Tferg row;
+    row.itemId = "ROWITEM" + std::to_string(number);
+    row.title = "ROWTITLE" + std::to_string(number);
+    slot.results = {row};
+    slot.searched = true;
+  }
+  ASSERT_EQ(saveSlots(saved, path), "");
+  const QByteArray text = readAll(path);
+  EXPECT_FALSE(text.contains("ROWITEM")) << text.toStdString();
+  EXPECT_FALSE(text.contains("ROWTITLE")) << text.toStdString();
+
+  TSearchList restarted;
+  loadNoting(path, restarted);
+  EXPECT_TRUE(watchLines.empty());
+  for (int number = 1; number <= TSearchList::slotCount; ++number) {
+    const Search& search = searches[number - 1];
+    const TSearch& slot = restarted.slot(number);
+    EXPECT_EQ(slot.words, search.words) << number;
+    EXPECT_EQ(slot.buyItNow, search.buyItNow) << number;
+    EXPECT_EQ(slot.endingWindow, search.endingWindow) << number;
+    EXPECT_EQ(slot.inDescription, search.inDescription) << number;
+    EXPECT_EQ(slot.watched, search.watched) << number;
+    EXPECT_TRUE(slot.results.empty()) << number;
+    EXPECT_FALSE(slot.searched) << number;
+  }
+}
+
+// The largest file the program writes is still one it reads: ten slots of the longest words, every byte of them
+// written escaped.
+TEST(SlotsFile, TheLargestFileTheProgramWritesIsReadBack) {
+  QTemporaryDir folder;
+  const QString path = folder.filePath("searches.json");
+  TSearchList saved;
+  const std::string escaped(TSearch::maxWordsBytes, '\x01');
+  for (int number = 1; number <= TSearchList::slotCount; ++number) {
+    saved.slot(number).words = escaped;
+    saved.slot(number).inDescription = true;
+    saved.slot(number).watched = false;
+  }
+  ASSERT_EQ(saveSlots(saved, path), "");
+  TSearchList restarted;
+  loadNoting(path, restarted);
+  EXPECT_TRUE(watchLines.empty());
+  EXPECT_EQ(restarted.slot(10).words, escaped);
+}
+
+TEST(SlotsFile, AMissingFileLeavesTheSlotsEmptyAndSaysNothing) {
+  QTemporaryDir folder;
+  TSearchList slots;
+  loadNoting(folder.filePath("searches.json"), slots);
+  expectAllEmpty(slots, "missing");
+  EXPECT_TRUE(watchLines.empty());
+}
+
+// A damaged file costs every search, not only those after the fault (the four before it are good), and is told in
+// the log once.
+TEST(SlotsFile, ADamagedFileLeavesEverySlotEmptyWithOneWarning) {
+  std::string tooLong;
+  while (tooLong.size() <= TSearch::maxWordsBytes) tooLong += "\xC3\xA9"; // é, two bytes
+  struct Case {
+    const char* what;
+    QByteArray text;
+  };
+  const Case cases[] = {
+      {"not JSON", fileWithFifth("{\"words\": ")},
+      {"a list, not an object", "[1, 2, 3]"},
+      {"another version", fileWithFifth(slotText("\"x\"")).replace("\"version\": 1", "\"version\": 2")},
+      {"no version", fileWithFifth(slotText("\"x\"")).replace("\"version\": 1, ", "")},
+      {"nine slots", fileWithFifth(slotText("\"x\""), 9)},
+      {"eleven slots", fileWithFifth(slotText("\"x\""), 11)},
+      {"a listing type 3", fileWithFifth(slotText("\"x\"", "\"listingType\": 3, \"endingWindow\": 0, "
+                                                           "\"inDescription\": true, \"watched\": false"))},
+      {"a negative ending window",
+       fileWithFifth(slotText("\"x\"", "\"listingType\": 0, \"endingWindow\": -1, "
+                                       "\"inDescription\": true, \"watched\": false"))},
+      {"a listing type 1.5", fileWithFifth(slotText("\"x\"", "\"listingType\": 1.5, \"endingWindow\": 0, "
+                                                             "\"inDescription\": true, \"watched\": false"))},
+      {"a listing type beyond any int",
+       fileWithFifth(slotText("\"x\"", "\"listingType\": 1e300, \"endingWindow\": 0, "
+                                       "\"inDescription\": true, \"watched\": false"))},
+      {"a listing type as a string",
+       fileWithFifth(slotText("\"x\"", "\"listingType\": \"1\", \"endingWindow\": 0, "
+                                       "\"inDescription\": true, \"watched\": false"))},
+      {"words not a string", fileWithFifth(slotText("42"))},
+      {"a search not an object", fileWithFifth("\"camera\"")},
+      {"watched missing", fileWithFifth(slotText("\"x\"", "\"listingType\": 0, \"endingWindow\": 0, "
+                                                          "\"inDescription\": true"))},
+      {"in description not a truth", fileWithFifth(slotText("\"x\"", "\"listingType\": 0, \"endingWindow\": 0, "
+                                                                     "\"inDescription\": 1, \"watched\": false"))},
+      {"words longer than the search box takes", fileWithFifth(slotText("\"" + tooLong + "\""))},
+      {"larger than any file the program writes",
+       fileWithFifth(slotText("\"x\"")) + QByteArray(TSearchList::slotCount * TSearch::maxWordsBytes * 7, ' ')},
+      {"empty", ""},
+  };
+  for (const Case& c : cases) {
+    QTemporaryDir folder;
+    const QString path = folder.filePath("searches.json");
+    write(path, c.text);
+    TSearchList slots;
+    loadNoting(path, slots);
+    expectAllEmpty(slots, c.what);
+    ASSERT_EQ(watchLines.size(), 1u) << c.what;
+    EXPECT_EQ(watchLines[0].type, QtWarningMsg) << c.what;
+    EXPECT_TRUE(watchLines[0].text.contains(path)) << c.what << ": " << watchLines[0].text.toStdString();
+  }
+
+  // The file the cases are made from is a good one.
+  QTemporaryDir folder;
+  const QString path = folder.filePath("searches.json");
+  write(path, fileWithFifth(slotText("\"x\"")));
+  TSearchList slots;
+  loadNoting(path, slots);
+  EXPECT_TRUE(watchLines.empty());
+  EXPECT_EQ(slots.slot(1).words, "words 1");
+  EXPECT_EQ(slots.slot(5).words, "x");
+}
+
+TEST(SlotsFile, AFolderAtThePathLeavesTheSlotsEmptyWithOneWarning) {
+  QTemporaryDir folder;
+  const QString path = folder.filePath("searches.json");
+  ASSERT_TRUE(QDir().mkpath(path));
+  TSearchList slots;
+  loadNoting(path, slots);
+  expectAllEmpty(slots, "a folder");
+  ASSERT_EQ(watchLines.size(), 1u);
+  EXPECT_EQ(watchLines[0].type, QtWarningMsg);
+}
+
+// Read in one step: a file damaged midway leaves the slots as they were, not half replaced.
+TEST(SlotsFile, ReadingAllOrNothingLeavesTheSlotsAsTheyWere) {
+  TSearchList slots;
+  slots.slot(1).words = "kept";
+  slots.slot(1).watched = false;
+  slots.slot(6).buyItNow = 2;
+  std::string problem;
+  EXPECT_FALSE(slotsFromJson(fileWithFifth(slotText("7")), slots, problem));
+  EXPECT_FALSE(problem.empty());
+  EXPECT_EQ(slots.slot(1).words, "kept");
+  EXPECT_FALSE(slots.slot(1).watched);
+  EXPECT_EQ(slots.slot(4).words, "");
+  EXPECT_EQ(slots.slot(6).buyItNow, 2);
+
+  // A good file replaces them.
+  ASSERT_TRUE(slotsFromJson(slotsToJson(TSearchList()), slots, problem)) << problem;
+  EXPECT_EQ(slots.slot(1).words, "");
+  EXPECT_TRUE(slots.slot(1).watched);
+  EXPECT_EQ(slots.slot(6).buyItNow, 0);
+}
