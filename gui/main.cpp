@@ -336,8 +336,8 @@ void TForm1::FormCreate() {
 // every control that would use it stays locked.
 void TForm1::failStart() {
   shuttingDown = true;
-  for (QWidget* control :
-       std::initializer_list<QWidget*>{ui->Panel3, ui->Panel4, ui->lblStatus, ui->btnView, ui->auctionList})
+  for (QWidget* control : std::initializer_list<QWidget*>{ui->Panel3, ui->Panel4, ui->lblStatus, ui->btnView,
+                                                          ui->auctionList, ui->slotBar})
     control->setEnabled(false);
 }
 
