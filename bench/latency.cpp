@@ -1,31 +1,18 @@
 // Inside one process, against the sandbox over TLS on loopback: "Search Now" to a filled grid, next to its
 // floor (the worker's poll plus one loopback HTTPS call), and the close to the end of the threads, idle and
 // while a request hangs.
-#include <QAbstractEventDispatcher>
 #include <QApplication>
-#include <QDeadlineTimer>
 #include <QElapsedTimer>
-#include <algorithm>
 #include <cstdio>
 #include <curl/curl.h>
 #include <vector>
 
+#include "bench/measuring.h"
 #include "core/ebay/datetime.h"
 #include "core/ebay/trading/searchrequest.h"
 #include "support/guitest.h"
 
 namespace {
-double median(std::vector<double> values) {
-  std::sort(values.begin(), values.end());
-  return values[values.size() / 2];
-}
-// Runs the event loop until the condition holds, woken by each event as the program's own loop is. QTest's wait
-// sleeps 10 ms between looks, which would add to every hand-over from the search worker.
-void waitFor(const std::function<bool()>& condition) {
-  const QDeadlineTimer deadline(10000);
-  while (!condition() && !deadline.hasExpired())
-    QCoreApplication::eventDispatcher()->processEvents(QEventLoop::WaitForMoreEvents);
-}
 double closeMs(TForm1& form) {
   QElapsedTimer clock;
   clock.start();

@@ -6,7 +6,10 @@
 #   "Search Now" to a filled grid against the worker's poll plus one loopback HTTPS call;
 #   idle CPU over IDLE_SECONDS (default 60) against the minimal window, idle resident memory against both floors;
 #   close to the end of the threads, idle and during a hung request;
-#   cutting and row building for 61 and 10,000 items against one find pass.
+#   cutting and row building for 61 and 10,000 items against one find pass;
+#   a round of ten watched searches (spaced 200 ms apart) against the same ten searched alone plus the spacing,
+#   the worst wait of input during it against the same while idle, and the idle resident memory with ten
+#   searches of 50 rows against one.
 # Needs a Release build (made here) and Xvfb (installed by install-deps.sh), on display BENCH_DISPLAY (:77).
 set -euo pipefail
 here="$(cd "$(dirname "$0")/.." && pwd)"
@@ -64,6 +67,13 @@ idleT="$("$bin/bench_firstpaint" --idle "$idle" "$bin/trovadex")"
 idleM="$("$bin/bench_firstpaint" --idle "$idle" "$bin/bench_minimalwindow")"
 idleH="$("$bin/bench_firstpaint" --idle "$idle" "$bin/bench_minimalhttps")"
 latency="$(QT_QPA_PLATFORM=offscreen "$bin/bench_latency" 2>/dev/null)"
+round="$(QT_QPA_PLATFORM=offscreen "$bin/bench_round" --rounds "$runs" 2>/dev/null)"
+: >"$work/memory.one"; : >"$work/memory.ten"
+for _ in $(seq "$runs"); do
+  QT_QPA_PLATFORM=offscreen "$bin/bench_round" --memory 1 2>/dev/null | field idle_resident_kib >>"$work/memory.one"
+  QT_QPA_PLATFORM=offscreen "$bin/bench_round" --memory 10 2>/dev/null | field idle_resident_kib >>"$work/memory.ten"
+done
+memoryOne="$(median <"$work/memory.one")"; memoryTen="$(median <"$work/memory.ten")"
 
 echo "Trovadex performance, $(date -u +%Y-%m-%d), $(nproc) cores, medians of $runs runs"
 printf '%-52s %10s %10s %8s\n' "figure" "Trovadex" "floor" "ratio"
@@ -84,5 +94,11 @@ printf '%-52s %7s KiB %6s KiB %7s\n' "idle resident memory (text and HTTPS windo
   "$(ratio "$residentT" "$residentH")"
 printf '%-52s %8s ms\n' "close to threads ended, idle" "$(echo "$latency" | field close_idle_ms)"
 printf '%-52s %8s ms\n' "close to threads ended, during a hung request" "$(echo "$latency" | field close_during_hung_request_ms)"
+r="$(echo "$round" | field round_of_ten_ms)"; e="$(echo "$round" | field round_expected_ms)"
+printf '%-52s %8s ms %7s ms %8s\n' "round of ten searches (ten alone + 9 x 200 ms)" "$r" "$e" "$(ratio "$r" "$e")"
+printf '%-52s %8s ms %7s ms\n' "worst input delay during the round (while idle)" \
+  "$(echo "$round" | field round_input_delay_worst_ms)" "$(echo "$round" | field idle_input_delay_worst_ms)"
+printf '%-52s %7s KiB %6s KiB %+7d KiB\n' "idle resident memory, ten searches of 50 rows (one)" "$memoryTen" \
+  "$memoryOne" "$((memoryTen - memoryOne))"
 echo
 "$bin/bench_cutting" --benchmark_repetitions=3 --benchmark_report_aggregates_only=true 2>/dev/null | grep -E 'Benchmark|_median'
