@@ -118,6 +118,8 @@ TForm1::TForm1(Options o)
   Timer6.setInterval(600000);
   tmrShutdown.setInterval(1000);
   tmrRound.setSingleShot(true);
+  // The spacing between eBay calls is whole: a coarse timer may fire up to 5 % early.
+  tmrRound.setTimerType(Qt::PreciseTimer);
   // A change of the searches is saved once the typing pauses, not at every key.
   tmrSaveSlots.setSingleShot(true);
   tmrSaveSlots.setInterval(500);
