@@ -377,10 +377,11 @@ void TForm1::Timer3Timer() {
   timeSyncRequested = false;
   Timer3.stop();
   guarded(errortext::general, "initialising values", [&] {
-    // Slot 1 is selected and its search, kept from the last time or none, is put into the editor.
-    selectedSlot = 1;
-    ui->slotBar->select(1);
-    fillEditor();
+    // Slot 1 is selected, with its search (kept from the last time, or none) in the editor.
+    if (selectedSlot == 1)
+      fillEditor();
+    else
+      slotBarClick(1);
     sethighlight();
     if (!searchThread) {
       searchThread = std::make_unique<TsearchThread>(*watching, static_cast<SearchWindow&>(*this));

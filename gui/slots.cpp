@@ -16,9 +16,11 @@ void TForm1::slotBarClick(int slot) {
   selectedSlot = slot;
   ui->slotBar->select(slot);
   fillEditor();
+  // The slot's own search under way keeps its editor locked until it ends; another slot's leaves it free.
+  const bool running = searchRequested && requestedSlot == slot;
   sethighlight();
-  // The slot's own search is under way: its editor stays locked until it ends.
-  if (searchRequested && requestedSlot == slot) disablesearchoptions();
+  if (running) disablesearchoptions();
+  ui->Edit2->setEnabled(!running);
   // Whatever waited in it is seen now.
   waitingNew.erase(slot);
   showresults();
