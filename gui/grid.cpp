@@ -84,8 +84,10 @@ void TForm1::showresults(const std::string& widened) {
       setCell(*ui->auctionList, row, 4, item.timeText, item.isNew);
       setCell(*ui->auctionList, row, 5, item.buyItNowText, item.isNew);
       ++row;
-      // The window answers input and paints while the grid fills.
+      // The window answers input and paints while the grid fills. Another slot picked meanwhile has been drawn
+      // whole already: this slot's rows stop here.
       QCoreApplication::processEvents();
+      if (shownSlot() != slot) return;
     }
     {
       const QSignalBlocker blocker(ui->auctionList);

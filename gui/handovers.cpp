@@ -34,13 +34,13 @@ SearchRun TForm1::beginSearchRun() {
     clearGridCells();
   }
   SearchRun run;
+  run.slot = requestedSlot;
   // The close may have begun meanwhile: then nothing more is shown, and no eBay is asked.
   if (shuttingDown) return run;
   const TSearch& slot = watching->slot(requestedSlot);
   setStatusText(shown ? "Searching eBay..... " : "Searching eBay for \"" + slot.words + "\"..... ");
   // The editor keeps the shown slot's search in the slot as it changes.
   run.choices = slot.choices();
-  run.slot = requestedSlot;
   run.slotBuyItNow = slot.buyItNow;
   return run;
 }
@@ -59,6 +59,8 @@ void TForm1::finishSearchRun(const SearchRun& run, std::optional<SearchDone>& do
       // eBay's clock went with the token: a click on the status line asks for both again.
       if (outcome.losesTheClock()) reportTimeSyncFailure(text);
     }
+    // eBay says its limit for the day is reached: the round's other searches would only be refused too.
+    if (outcome.failure == EbayFailure::CallLimit) watching->endRound();
     endedByFailure = true;
   } else if (done) {
     setStatusText("Processing results");

@@ -16,10 +16,13 @@ void TForm1::loadCountdown() {
 void TForm1::CheckBox1Click() {
   ui->rdgSearch->setEnabled(ui->CheckBox1->isChecked());
   if (ui->rdgSearch->isEnabled()) loadCountdown();
-  if (ui->rdgSearch->isEnabled())
+  if (ui->rdgSearch->isEnabled()) {
     Timer1.start();
-  else
+  } else {
     Timer1.stop();
+    // Watching is off: what is left of a round is not searched, a search the user asked for still is.
+    if (watching) watching->endRound();
+  }
   updatetimerlbl();
 }
 

@@ -53,3 +53,17 @@ QString writePrivateFile(const QString& path, const QByteArray& content) {
   }
   return {};
 }
+
+QByteArray readOwnFile(const QString& path, qint64 maxBytes, std::string& problem) {
+  QFile file(path);
+  if (!file.open(QIODevice::ReadOnly)) {
+    problem = file.errorString().toStdString();
+    return {};
+  }
+  QByteArray text = file.read(maxBytes + 1);
+  if (text.size() > maxBytes) {
+    problem = "larger than " + std::to_string(maxBytes) + " bytes";
+    return {};
+  }
+  return text;
+}

@@ -13,7 +13,10 @@ void WatchRound::start(const TSearchList& slots) {
 
 void WatchRound::putFirst(int slot) {
   std::erase_if(waiting, [&](const Search& entry) { return entry.slot == slot; });
-  waiting.push_front({slot, true});
+  // After the user's earlier ones, before the round's.
+  const auto round =
+      std::find_if(waiting.begin(), waiting.end(), [](const Search& entry) { return !entry.asked; });
+  waiting.insert(round, {slot, true});
 }
 
 std::optional<WatchRound::Search> WatchRound::next(const TSearchList& slots) {

@@ -16,7 +16,7 @@ public:
   // A new round of every watched slot with words, in slot order; what was left of the round before is dropped,
   // a search the user asked for is kept.
   void start(const TSearchList& slots);
-  // The user asked for this slot's search: it goes before the round's.
+  // The user asked for this slot's search: it goes after the user's earlier ones, before the round's.
   void putFirst(int slot);
   // The next slot to search, taken off the round: a slot emptied since is passed over, and so is one taken out of
   // the watch (unless the user asked for it). None when nothing is left.

@@ -76,18 +76,11 @@ SeenItems SeenItems::fromJson(const QByteArray& text, std::string& problem) {
 }
 
 SeenItems loadSeenItems(const QString& path) {
-  QFile file(path);
-  if (!file.exists()) return {};
+  if (!QFile::exists(path)) return {};
   std::string problem;
   SeenItems seen;
-  if (file.open(QIODevice::ReadOnly)) {
-    const QByteArray text = file.read(SeenItems::maxFileBytes + 1);
-    if (text.size() > SeenItems::maxFileBytes)
-      problem = "larger than " + std::to_string(SeenItems::maxFileBytes) + " bytes";
-    else
-      seen = SeenItems::fromJson(text, problem);
-  } else
-    problem = file.errorString().toStdString();
+  if (const QByteArray text = readOwnFile(path, SeenItems::maxFileBytes, problem); problem.empty())
+    seen = SeenItems::fromJson(text, problem);
   if (!problem.empty())
     qCWarning(watchLog).noquote() << "The items seen by earlier searches are forgotten:" << path
                                   << "cannot be read (" << QString::fromStdString(problem)

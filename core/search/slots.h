@@ -13,7 +13,7 @@
 
 class TSearch {
 public:
-  static constexpr std::size_t maxWordsBytes = 350 * 4; // the search box takes 350 characters, UTF-8
+  static constexpr int maxWordsLength = 350; // what the search box takes, counted in UTF-16 units as Qt counts
 
   std::string words;             // the search box's text; empty: the slot is empty
   std::uint8_t buyItNow = 0;     // the listing type: 0 Auctions, 1 Buy-it-Now, 2 eBay Stores

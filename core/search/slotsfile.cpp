@@ -10,9 +10,9 @@
 
 namespace {
 
-// Ten slots of the longest words, every byte written as a six-byte escape, and room for the rest: a larger file
-// is not ours, and is not read.
-constexpr qint64 maxFileBytes = TSearchList::slotCount * (TSearch::maxWordsBytes * 6 + 200) + 100;
+// Ten slots of the longest words, every character written as a six-byte escape, and room for the rest: a larger
+// file is not ours, and is not read.
+constexpr qint64 maxFileBytes = TSearchList::slotCount * (TSearch::maxWordsLength * 6 + 200) + 100;
 
 // A choice's index, when the value is one of the choices.
 bool readChoice(const QJsonValue& value, int choices, std::uint8_t& index) {
@@ -61,7 +61,8 @@ bool slotsFromJson(const QByteArray& text, TSearchList& slots, std::string& prob
                        readChoice(fields.value("endingWindow"), 3, slot.endingWindow) &&
                        fields.value("inDescription").isBool() && fields.value("watched").isBool();
     slot.words = words.toString().toStdString();
-    if (!valid || slot.words.size() > TSearch::maxWordsBytes) {
+    // Longer words than the box takes would be searched for without being seen.
+    if (!valid || words.toString().size() > TSearch::maxWordsLength) {
       problem = "search " + std::to_string(number) + " is not one the program keeps";
       return false;
     }
@@ -81,17 +82,10 @@ bool slotsFromJson(const QByteArray& text, TSearchList& slots, std::string& prob
 }
 
 void loadSlots(const QString& path, TSearchList& slots) {
-  QFile file(path);
-  if (!file.exists()) return;
+  if (!QFile::exists(path)) return;
   std::string problem;
-  if (file.open(QIODevice::ReadOnly)) {
-    const QByteArray text = file.read(maxFileBytes + 1);
-    if (text.size() > maxFileBytes)
-      problem = "larger than " + std::to_string(maxFileBytes) + " bytes";
-    else
-      slotsFromJson(text, slots, problem);
-  } else
-    problem = file.errorString().toStdString();
+  if (const QByteArray text = readOwnFile(path, maxFileBytes, problem); problem.empty())
+    slotsFromJson(text, slots, problem);
   if (!problem.empty())
     qCWarning(watchLog).noquote() << "The saved searches are lost:" << path << "cannot be read ("
                                   << QString::fromStdString(problem) << "); the searches start empty.";

@@ -68,6 +68,9 @@ public:
   // The user asked for this slot's search while another was under way: it goes next.
   void askFor(int slot) { round.putFirst(slot); }
   bool userWaiting() const { return round.askedWaiting(); }
+  // Ends what is left of the round (eBay's daily limit is reached, or watching is off); a search the user asked
+  // for still comes.
+  void endRound() { round.dropRound(); }
   // The next slot to search, none when nothing waits. A search of the round is made only while eBay's budget of
   // searches for the day has room (searchBudget; the way to eBay counts its calls): otherwise the round ends and
   // budgetSpent says why.

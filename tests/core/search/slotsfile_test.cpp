@@ -73,7 +73,8 @@ TEST(SlotsFile, TenSearchesComeBackAfterARestartWithoutTheirRows) {
     bool inDescription, watched;
   };
   std::string longest;
-  while (longest.size() < TSearch::maxWordsBytes) longest += "\xF0\x9F\x93\xB7"; // a camera, four bytes
+  // A camera is four bytes and two of the box's characters.
+  while (QString::fromStdString(longest).size() < TSearch::maxWordsLength) longest += "\xF0\x9F\x93\xB7";
   const Search searches[] = {
       {"camera", 0, 0, false, true},
       {"Überkinger \"Linse\" 50mm", 1, 1, true, true},
@@ -127,7 +128,7 @@ TEST(SlotsFile, TheLargestFileTheProgramWritesIsReadBack) {
   QTemporaryDir folder;
   const QString path = folder.filePath("searches.json");
   TSearchList saved;
-  const std::string escaped(TSearch::maxWordsBytes, '\x01');
+  const std::string escaped(TSearch::maxWordsLength, '\x01');
   for (int number = 1; number <= TSearchList::slotCount; ++number) {
     saved.slot(number).words = escaped;
     saved.slot(number).inDescription = true;
@@ -152,7 +153,7 @@ TEST(SlotsFile, AMissingFileLeavesTheSlotsEmptyAndSaysNothing) {
 // the log once.
 TEST(SlotsFile, ADamagedFileLeavesEverySlotEmptyWithOneWarning) {
   std::string tooLong;
-  while (tooLong.size() <= TSearch::maxWordsBytes) tooLong += "\xC3\xA9"; // é, two bytes
+  while (QString::fromStdString(tooLong).size() <= TSearch::maxWordsLength) tooLong += "\xC3\xA9"; // é
   struct Case {
     const char* what;
     QByteArray text;
@@ -185,7 +186,7 @@ TEST(SlotsFile, ADamagedFileLeavesEverySlotEmptyWithOneWarning) {
                                                                      "\"inDescription\": 1, \"watched\": false"))},
       {"words longer than the search box takes", fileWithFifth(slotText("\"" + tooLong + "\""))},
       {"larger than any file the program writes",
-       fileWithFifth(slotText("\"x\"")) + QByteArray(TSearchList::slotCount * TSearch::maxWordsBytes * 7, ' ')},
+       fileWithFifth(slotText("\"x\"")) + QByteArray(TSearchList::slotCount * TSearch::maxWordsLength * 7, ' ')},
       {"empty", ""},
   };
   for (const Case& c : cases) {
