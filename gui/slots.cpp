@@ -16,6 +16,8 @@ void TForm1::slotBarClick(int slot) {
   selectedSlot = slot;
   ui->slotBar->select(slot);
   fillEditor();
+  // The box the slot before had locked for its own search is this slot's to type in.
+  ui->Edit2->setEnabled(true);
   sethighlight();
   // The slot's own search is under way: its editor stays locked until it ends.
   if (searchRequested && requestedSlot == slot) disablesearchoptions();
