@@ -218,6 +218,32 @@ TEST(SlotsWindow, TheBarPicksTheSearchTheEditorAndTheGridShow) {
   EXPECT_EQ(editor(*form), (Editor{"", 0, 2, false}));
 }
 
+// Another slot picked while a search runs is free to be typed in, emptied included, then and after the search.
+TEST(SlotsWindow, ASlotPickedDuringAnotherSlotsSearchCanBeTypedIn) {
+  BrowseSandbox sandbox;
+  sandbox->setFault(Fault::Slow, "search"); // the search takes a moment, steadily
+  sandbox->setSlowPace(20ms, 4096);
+  auto form = startedWindow(sandbox.options());
+  fill(*form, 2, {"lamp", 0, 2, false});
+  fill(*form, 1, {"camera", 0, 2, false});
+  auto* box = control<QLineEdit>(*form, "Edit2");
+  for (const int picked : {3, 2}) { // empty, and with words
+    SCOPED_TRACE(picked);
+    QTest::mouseClick(slotButton(*form, 1), Qt::LeftButton);
+    control<QPushButton>(*form, "Button4")->click();
+    ASSERT_TRUE(waitUntil([&] { return !box->isEnabled(); })) << "the searched slot's box is locked";
+    QTest::mouseClick(slotButton(*form, picked), Qt::LeftButton);
+    EXPECT_TRUE(box->isEnabled());
+    box->setText("chair");
+    box->clear();
+    EXPECT_TRUE(box->isEnabled());
+    ASSERT_TRUE(searchRequested);
+    ASSERT_TRUE(waitUntil([&] { return !searchRequested; }));
+    EXPECT_TRUE(status(*form).startsWith("Watched \"camera\"")) << status(*form).toStdString();
+    EXPECT_TRUE(box->isEnabled());
+  }
+}
+
 // Slot 1 ends within the hour, so that moving eBay's clock back brings new listings into it.
 TEST(SlotsWindow, ARoundSearchesTheWatchedSlotsOneAfterAnotherEachIntoItsOwnRows) {
   BrowseSandbox sandbox;
