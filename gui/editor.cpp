@@ -29,8 +29,8 @@ void TForm1::disablesearchoptions() {
   ui->rdgbin->setEnabled(false);
   ui->rdgend->setEnabled(false);
   ui->cbxDescription->setEnabled(false);
-  // Options disabled because the box is empty leave the box itself usable.
-  if (searchRequested) ui->Edit2->setEnabled(false);
+  // Options disabled because the box is empty leave the box itself usable; so does another slot's search.
+  if (searchRequested && requestedSlot == selectedSlot) ui->Edit2->setEnabled(false);
 }
 
 void TForm1::sethighlight() {

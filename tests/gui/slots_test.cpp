@@ -1,0 +1,463 @@
+// The ten searches in the window: the bar picks the search the editor and the grid show, the automatic round runs
+// the watched ones one after another, news and notifications name their search, and the searches outlive a
+// restart.
+#include <QCheckBox>
+#include <QDir>
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTableWidget>
+#include <QUrl>
+#include <QUrlQuery>
+#include <atomic>
+#include <gtest/gtest.h>
+#include <mutex>
+
+#include "core/ebay/calltally.h"
+#include "gui/controls/slotbar.h"
+#include "gui/tray.h"
+#include "support/guitest.h"
+
+using namespace std::chrono_literals;
+
+namespace {
+
+const SandboxTime start = std::chrono::sys_days{std::chrono::year{2026} / 12 / 17} + 9h;
+
+struct BrowseSandbox : SandboxForTests {
+  explicit BrowseSandbox(Road road = Road::InProcess) : SandboxForTests(road, 3000, "browse") {}
+};
+
+TForm1::Options roundOptions() {
+  TForm1::Options options = quickOptions();
+  options.roundSpacing = 50ms;
+  return options;
+}
+
+// A row of the bar, found by its accessible name as a screen reader finds it.
+template <class Widget>
+Widget* barControl(TForm1& form, const QString& name) {
+  for (auto* widget : control<TSlotBar>(form, "slotBar")->findChildren<Widget*>())
+    if (widget->accessibleName() == name) return widget;
+  throw std::logic_error("no control named " + name.toStdString());
+}
+QPushButton* slotButton(TForm1& form, int number) {
+  return barControl<QPushButton>(form, QStringLiteral("Search %1").arg(number));
+}
+QCheckBox* slotTick(TForm1& form, int number) {
+  return barControl<QCheckBox>(form, QStringLiteral("Watch search %1").arg(number));
+}
+
+// What the editor shows: the words, the listing type, the ending window and "Search in Description".
+struct Editor {
+  QString words;
+  int listingType = 0;
+  int endingWindow = 2;
+  bool inDescription = false;
+  bool operator==(const Editor&) const = default;
+};
+void PrintTo(const Editor& shown, std::ostream* out) {
+  *out << '"' << shown.words.toStdString() << "\" " << shown.listingType << '/' << shown.endingWindow << '/'
+       << shown.inDescription;
+}
+
+Editor editor(TForm1& form) {
+  return {control<QLineEdit>(form, "Edit2")->text(), control<TRadioGroup>(form, "rdgbin")->itemIndex(),
+          control<TRadioGroup>(form, "rdgend")->itemIndex(),
+          control<QCheckBox>(form, "cbxDescription")->isChecked()};
+}
+
+void pick(TForm1& form, const char* group, int item) {
+  control<TRadioGroup>(form, group)->findChildren<QRadioButton*>().at(item)->click();
+}
+
+// Slot `number` picked on the bar and its search typed and chosen in the editor, as the user does it.
+void fill(TForm1& form, int number, const Editor& search) {
+  QTest::mouseClick(slotButton(form, number), Qt::LeftButton);
+  control<QLineEdit>(form, "Edit2")->setText(search.words);
+  pick(form, "rdgbin", search.listingType);
+  pick(form, "rdgend", search.endingWindow);
+  control<QCheckBox>(form, "cbxDescription")->setChecked(search.inDescription);
+}
+
+QStringList gridIds(TForm1& form) { return column(control<QTableWidget>(form, "auctionList"), 0); }
+
+// The grid's rows drawn bold.
+QStringList boldIds(TForm1& form) {
+  auto* grid = control<QTableWidget>(form, "auctionList");
+  QStringList bold;
+  for (int r = 1; r < grid->rowCount(); ++r)
+    if (grid->item(r, 0) && grid->item(r, 0)->font().bold()) bold << grid->item(r, 0)->text();
+  return bold;
+}
+
+QStringList ids(const std::vector<Tferg>& rows) {
+  QStringList found;
+  for (const Tferg& row : rows) found << QString::fromStdString(row.itemId);
+  return found;
+}
+
+// The Browse API's search words of a request.
+QString wordsOf(const HttpRequest& request) {
+  const QUrl url("http://sandbox" + QString::fromStdString(request.target));
+  return QUrlQuery(url).queryItemValue("q", QUrl::FullyDecoded);
+}
+QStringList searchedWords(SandboxForTests& sandbox) {
+  QStringList words;
+  for (const HttpRequest& request : sandbox->requests())
+    if (callNameOf(request) == "search") words << wordsOf(request);
+  return words;
+}
+
+// The automatic search ticked and its countdown a second from zero.
+void roundInASecond(TForm1& form) {
+  auto* automatic = control<QCheckBox>(form, "CheckBox1");
+  if (!automatic->isChecked()) automatic->click();
+  form.watcher()->secondsToNextSearch = 1;
+}
+
+// The eBay calls of the window, counted while under way: the most at once.
+struct InFlight {
+  std::atomic<int> now{0};
+  std::atomic<int> most{0};
+};
+TForm1::Options countingCalls(TForm1::Options options, const std::shared_ptr<InFlight>& calls) {
+  options.ebayCall = [inner = options.ebayCall, calls](const HttpsRequest& request, const TransportOptions& o) {
+    const int under = ++calls->now;
+    for (int most = calls->most; under > most && !calls->most.compare_exchange_weak(most, under);) {
+    }
+    TransportResult result = inner(request, o);
+    --calls->now;
+    return result;
+  };
+  return options;
+}
+
+// The program's log lines of one category, caught while alive.
+struct LogLines {
+  static inline std::mutex lock;
+  static inline std::vector<std::pair<std::string, QString>> lines; // category, text
+  QtMessageHandler before;
+  LogLines() {
+    std::lock_guard guard(lock);
+    lines.clear();
+    before = qInstallMessageHandler([](QtMsgType, const QMessageLogContext& context, const QString& text) {
+      std::lock_guard guard(lock);
+      lines.emplace_back(context.category ? context.category : "", text);
+    });
+  }
+  ~LogLines() { qInstallMessageHandler(before); }
+  QStringList of(const std::string& category) const {
+    std::lock_guard guard(lock);
+    QStringList texts;
+    for (const auto& [name, text] : lines)
+      if (name == category) texts << text;
+    return texts;
+  }
+};
+
+QString searchesFile(const SandboxForTests& sandbox) { return sandbox.folder.filePath("Halvern/searches.json"); }
+
+QJsonArray savedSlots(const SandboxForTests& sandbox) {
+  QFile file(searchesFile(sandbox));
+  if (!file.open(QIODevice::ReadOnly)) return {};
+  return QJsonDocument::fromJson(file.readAll()).object().value("slots").toArray();
+}
+
+} // namespace
+
+TEST(SlotsWindow, TheBarPicksTheSearchTheEditorAndTheGridShow) {
+  BrowseSandbox sandbox;
+  auto form = startedWindow(sandbox.options());
+  form->activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
+  const Editor camera{"camera", 0, 1, false}, lamp{"lamp", 1, 2, true}, chair{"chair", 2, 0, false};
+  fill(*form, 1, camera);
+  control<QPushButton>(*form, "Button4")->click();
+  ASSERT_TRUE(waitUntil([&] { return searchOver(*form) && status(*form).startsWith("There"); }));
+  const QStringList cameraRows = gridIds(*form);
+  ASSERT_FALSE(cameraRows.isEmpty());
+  fill(*form, 2, lamp);
+  fill(*form, 3, chair);
+
+  // By mouse and by Ctrl+N: each slot's search in the editor, its rows (none before its first search) in the grid.
+  QTest::mouseClick(slotButton(*form, 2), Qt::LeftButton);
+  EXPECT_EQ(form->selectedSlotNumber(), 2);
+  EXPECT_EQ(editor(*form), lamp);
+  EXPECT_TRUE(gridIds(*form).join("").isEmpty());
+  QTest::keyClick(form.get(), Qt::Key_1, Qt::ControlModifier);
+  EXPECT_EQ(editor(*form), camera);
+  EXPECT_EQ(gridIds(*form), cameraRows);
+  QTest::keyClick(form.get(), Qt::Key_3, Qt::ControlModifier);
+  EXPECT_EQ(form->selectedSlotNumber(), 3);
+  EXPECT_EQ(editor(*form), chair);
+  EXPECT_TRUE(gridIds(*form).join("").isEmpty());
+
+  // Typing changes the shown slot's words and what the bar tells of it.
+  control<QLineEdit>(*form, "Edit2")->setText("chairs");
+  EXPECT_EQ(form->watcher()->slot(3).words, "chairs");
+  EXPECT_EQ(slotButton(*form, 3)->accessibleDescription(), "chairs");
+  EXPECT_EQ(slotButton(*form, 2)->accessibleDescription(), "lamp");
+
+  // Emptying the box empties that slot alone.
+  QTest::keyClick(form.get(), Qt::Key_1, Qt::ControlModifier);
+  control<QLineEdit>(*form, "Edit2")->clear();
+  EXPECT_EQ(form->watcher()->slot(1).words, "");
+  EXPECT_TRUE(form->watcher()->slot(1).results.empty());
+  EXPECT_EQ(slotButton(*form, 1)->accessibleDescription(), "");
+  EXPECT_TRUE(gridIds(*form).join("").isEmpty());
+  QTest::mouseClick(slotButton(*form, 2), Qt::LeftButton);
+  EXPECT_EQ(editor(*form), lamp);
+  QTest::mouseClick(slotButton(*form, 3), Qt::LeftButton);
+  EXPECT_EQ(editor(*form), (Editor{"chairs", 2, 0, false}));
+  QTest::mouseClick(slotButton(*form, 1), Qt::LeftButton);
+  EXPECT_EQ(editor(*form), (Editor{"", 0, 2, false}));
+}
+
+// Another slot picked while a search runs is free to be typed in, emptied included, then and after the search.
+TEST(SlotsWindow, ASlotPickedDuringAnotherSlotsSearchCanBeTypedIn) {
+  BrowseSandbox sandbox;
+  sandbox->setFault(Fault::Slow, "search"); // the search takes a moment, steadily
+  sandbox->setSlowPace(20ms, 4096);
+  auto form = startedWindow(sandbox.options());
+  fill(*form, 2, {"lamp", 0, 2, false});
+  fill(*form, 1, {"camera", 0, 2, false});
+  auto* box = control<QLineEdit>(*form, "Edit2");
+  for (const int picked : {3, 2}) { // empty, and with words
+    SCOPED_TRACE(picked);
+    QTest::mouseClick(slotButton(*form, 1), Qt::LeftButton);
+    control<QPushButton>(*form, "Button4")->click();
+    ASSERT_TRUE(waitUntil([&] { return !box->isEnabled(); })) << "the searched slot's box is locked";
+    QTest::mouseClick(slotButton(*form, picked), Qt::LeftButton);
+    EXPECT_TRUE(box->isEnabled());
+    box->setText("chair");
+    box->clear();
+    EXPECT_TRUE(box->isEnabled());
+    ASSERT_TRUE(searchRequested);
+    ASSERT_TRUE(waitUntil([&] { return !searchRequested; }));
+    EXPECT_TRUE(status(*form).startsWith("Watched \"camera\"")) << status(*form).toStdString();
+    EXPECT_TRUE(box->isEnabled());
+  }
+}
+
+// Slot 1 ends within the hour, so that moving eBay's clock back brings new listings into it.
+TEST(SlotsWindow, ARoundSearchesTheWatchedSlotsOneAfterAnotherEachIntoItsOwnRows) {
+  BrowseSandbox sandbox;
+  sandbox->setClock(start);
+  const auto calls = std::make_shared<InFlight>();
+  auto form = startedWindow(countingCalls(sandbox.options(roundOptions()), calls));
+  fill(*form, 1, {"e", 0, 0, false});
+  fill(*form, 4, {"camera", 0, 2, false});
+  fill(*form, 5, {"watch", 0, 2, false});
+  // Slot 2, shown, is out of the watch; slot 3 is empty.
+  fill(*form, 2, {"guitar", 0, 2, false});
+  QTest::mouseClick(slotTick(*form, 2), Qt::LeftButton);
+  control<QPushButton>(*form, "Button4")->click();
+  ASSERT_TRUE(waitUntil([&] { return searchOver(*form) && status(*form).startsWith("There"); }));
+  const QStringList guitarRows = gridIds(*form);
+  ASSERT_FALSE(guitarRows.isEmpty());
+  sandbox->clearRequests();
+
+  StatusLog log(*form);
+  roundInASecond(*form);
+  ASSERT_TRUE(waitUntil([&] { return searchedWords(sandbox).size() == 3 && searchOver(*form); }));
+  runFor(300ms); // time for a fourth, which must not come
+  EXPECT_EQ(searchedWords(sandbox), (QStringList{"e", "camera", "watch"}));
+  EXPECT_EQ(calls->most, 1);
+  // Each search begins after the one before has been shown.
+  QStringList round;
+  for (const std::string& text : log.texts) {
+    const QString said = QString::fromStdString(text);
+    if (said.startsWith("Searching eBay for") || said.startsWith("Watched"))
+      round << said.left(1) + said.section('"', 1, 1);
+  }
+  EXPECT_EQ(round, (QStringList{"Se", "We", "Scamera", "Wcamera", "Swatch", "Wwatch"}))
+      << testing::PrintToString(log.texts);
+  // Each slot has rows of its own words; the shown one is left as it was.
+  for (const auto& [number, words] : {std::pair{1, "e"}, {4, "camera"}, {5, "watch"}}) {
+    const TSearch& slot = form->watcher()->slot(number);
+    ASSERT_FALSE(slot.results.empty()) << words;
+    for (const Tferg& row : slot.results)
+      EXPECT_TRUE(QString::fromStdString(row.title).contains(words, Qt::CaseInsensitive)) << row.title;
+  }
+  EXPECT_TRUE(form->watcher()->slot(3).results.empty());
+  EXPECT_EQ(form->selectedSlotNumber(), 2);
+  EXPECT_EQ(control<QLineEdit>(*form, "Edit2")->text(), "guitar");
+  EXPECT_EQ(gridIds(*form), guitarRows);
+
+  // Half an hour earlier on eBay's side: the second round marks new only what the first did not find.
+  std::map<int, QStringList> first;
+  for (int number : {1, 4, 5}) first[number] = ids(form->watcher()->slot(number).results);
+  sandbox->setClock(start - 30min);
+  sandbox->clearRequests();
+  form->startRound();
+  ASSERT_TRUE(waitUntil([&] { return searchedWords(sandbox).size() == 3 && searchOver(*form); }));
+  QStringList newInOne;
+  for (int number : {1, 4, 5})
+    for (const Tferg& row : form->watcher()->slot(number).results) {
+      const QString id = QString::fromStdString(row.itemId);
+      EXPECT_EQ(row.isNew, !first[number].contains(id)) << number << ' ' << row.itemId;
+      if (number == 1 && row.isNew) newInOne << id;
+    }
+  ASSERT_FALSE(newInOne.isEmpty());
+  EXPECT_EQ(gridIds(*form), guitarRows);
+  EXPECT_TRUE(boldIds(*form).isEmpty());
+  QTest::mouseClick(slotButton(*form, 1), Qt::LeftButton);
+  EXPECT_EQ(boldIds(*form), newInOne);
+}
+
+TEST(SlotsWindow, TheNotificationNamesItsSearchAndBringsItBack) {
+  BrowseSandbox sandbox;
+  sandbox->setClock(start);
+  TForm1::Options options = roundOptions();
+  options.trayAvailable = true;
+  auto form = startedWindow(sandbox.options(options));
+  control<QCheckBox>(*form, "cbxPop")->setChecked(false);
+  fill(*form, 2, {"e", 0, 0, false});
+  QTest::mouseClick(slotButton(*form, 1), Qt::LeftButton);
+  form->Button4Click();
+  const auto roundOver = [&](int searches) {
+    return sandbox.callsReceived("search") == searches && searchOver(*form);
+  };
+  form->startRound();
+  ASSERT_TRUE(waitUntil([&] { return roundOver(1); }));
+  EXPECT_TRUE(form->tray->lastNotice().isEmpty()) << "a first search has nothing new";
+  sandbox->setClock(start - 30min);
+  form->startRound();
+  ASSERT_TRUE(waitUntil([&] { return roundOver(2); }));
+  const int fresh = form->watcher()->slot(2).newItems();
+  ASSERT_GT(fresh, 1);
+  EXPECT_TRUE(form->tray->lastNotice().startsWith(QString("%1 new items for \"e\"\n").arg(fresh)))
+      << form->tray->lastNotice().toStdString();
+  EXPECT_FALSE(form->isVisible());
+  EXPECT_EQ(form->selectedSlotNumber(), 1);
+
+  Q_EMIT form->tray->noticeClicked();
+  EXPECT_TRUE(form->isVisible());
+  EXPECT_EQ(form->selectedSlotNumber(), 2);
+  EXPECT_EQ(control<TSlotBar>(*form, "slotBar")->selected(), 2);
+  EXPECT_EQ(control<QLineEdit>(*form, "Edit2")->text(), "e");
+
+  // "Pop up when items found": the window comes back by itself, showing the slot that found them.
+  control<QCheckBox>(*form, "cbxPop")->setChecked(true);
+  QTest::mouseClick(slotButton(*form, 1), Qt::LeftButton);
+  form->Button4Click();
+  ASSERT_FALSE(form->isVisible());
+  form->startRound();
+  ASSERT_TRUE(waitUntil([&] { return roundOver(3); }));
+  EXPECT_TRUE(form->isVisible());
+  EXPECT_EQ(form->selectedSlotNumber(), 2);
+  EXPECT_EQ(gridIds(*form), ids(form->watcher()->slot(2).results));
+}
+
+TEST(SlotsWindow, TheSearchesAreKeptAcrossARestart) {
+  BrowseSandbox sandbox;
+  const Editor camera{"camera", 1, 1, true}, lamp{"lamp", 0, 0, false}, chair{"chair", 2, 2, false};
+  {
+    auto form = startedWindow(sandbox.options());
+    fill(*form, 1, camera);
+    fill(*form, 3, lamp);
+    QTest::mouseClick(slotTick(*form, 3), Qt::LeftButton);
+    fill(*form, 10, chair);
+    form->close(); // within the half second the save waits
+    form->waitForThreads();
+  }
+  Captured captured;
+  auto form = startedWindow(sandbox.options());
+  EXPECT_EQ(editor(*form), camera);
+  for (const auto& [number, shown] : {std::pair{3, lamp}, {10, chair}, {2, Editor{}}}) {
+    QTest::mouseClick(slotButton(*form, number), Qt::LeftButton);
+    EXPECT_EQ(editor(*form), shown) << number;
+    EXPECT_EQ(slotButton(*form, number)->accessibleDescription(), shown.words);
+  }
+  for (int number = 1; number <= 10; ++number) EXPECT_EQ(slotTick(*form, number)->isChecked(), number != 3);
+  EXPECT_TRUE(captured.errors.empty());
+}
+
+TEST(SlotsWindow, ADamagedFileGivesEmptySlotsAndAWarning) {
+  // A file written whole but for search 2's listing type, which no editor gives.
+  QJsonArray slots;
+  for (int number = 1; number <= 10; ++number)
+    slots.append(QJsonObject{{"words", number == 1 ? "camera" : ""},
+                             {"listingType", number == 2 ? 7 : 0},
+                             {"endingWindow", 2},
+                             {"inDescription", false},
+                             {"watched", true}});
+  const QByteArray badValue = QJsonDocument(QJsonObject{{"version", 1}, {"slots", slots}}).toJson();
+  for (const QByteArray& damaged : {QByteArray("{\"version\": 1, \"slots\": [{\"wor"), badValue}) {
+    SCOPED_TRACE(damaged.left(40).toStdString());
+    BrowseSandbox sandbox;
+    ASSERT_TRUE(QDir().mkpath(sandbox.folder.filePath("Halvern")));
+    QFile file(searchesFile(sandbox));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(damaged);
+    file.close();
+    Captured captured;
+    LogLines log;
+    auto form = startedWindow(sandbox.options());
+    EXPECT_EQ(editor(*form), Editor{});
+    for (int number = 1; number <= 10; ++number) {
+      EXPECT_EQ(form->watcher()->slot(number).words, "") << number;
+      EXPECT_EQ(slotButton(*form, number)->accessibleDescription(), "") << number;
+    }
+    const QStringList warnings = log.of("trovadex.watch");
+    ASSERT_EQ(warnings.size(), 1) << warnings.join('\n').toStdString();
+    EXPECT_TRUE(warnings[0].contains("the searches start empty")) << warnings[0].toStdString();
+    EXPECT_TRUE(captured.errors.empty());
+  }
+}
+
+// With only slot 1 in use the automatic search is the old program's: one search, no other slot touched.
+class OneSlot : public testing::TestWithParam<const char*> {};
+
+TEST_P(OneSlot, TheAutomaticSearchMakesOneSearchOfSlotOne) {
+  const std::string api = GetParam();
+  SandboxForTests sandbox{Road::InProcess, 3000, api.c_str()};
+  const std::string searchCall = api == "browse" ? "search" : "GetSearchResults";
+  auto form = startedWindow(sandbox.options(roundOptions()));
+  control<QLineEdit>(*form, "Edit2")->setText("camera");
+  roundInASecond(*form);
+  ASSERT_TRUE(waitUntil([&] { return sandbox.callsReceived(searchCall) == 1 && searchOver(*form); }));
+  ASSERT_TRUE(waitUntil([&] { return savedSlots(sandbox).size() == 10; }));
+  runFor(300ms); // time for a second, which must not come
+  EXPECT_EQ(sandbox.callsReceived(searchCall), 1);
+  EXPECT_TRUE(status(*form).startsWith("There are 50 results")) << status(*form).toStdString();
+  EXPECT_EQ(gridIds(*form), ids(form->watcher()->slot(1).results));
+  const QJsonArray saved = savedSlots(sandbox);
+  for (int number = 1; number <= 10; ++number) {
+    const TSearch& slot = form->watcher()->slot(number);
+    EXPECT_EQ(slot.searched, number == 1) << number;
+    EXPECT_EQ(slot.words, number == 1 ? "camera" : "") << number;
+    EXPECT_EQ(saved.at(number - 1).toObject().value("words").toString(), number == 1 ? "camera" : "") << number;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(BothWays, OneSlot, testing::Values("trading", "browse"),
+                         [](const auto& info) { return std::string(info.param); });
+
+// The Browse API counts its calls: once the day's budget of searches is spent the round stops, and says so.
+TEST(SlotsWindow, ASpentBudgetStopsTheRoundButNotSearchNow) {
+  BrowseSandbox sandbox;
+  TForm1::Options options = roundOptions();
+  options.searchBudget = 2;
+  auto form = startedWindow(sandbox.options(options));
+  fill(*form, 1, {"camera", 0, 2, false});
+  fill(*form, 2, {"lamp", 0, 2, false});
+  fill(*form, 3, {"watch", 0, 2, false});
+  QTest::mouseClick(slotButton(*form, 1), Qt::LeftButton);
+  form->startRound();
+  ASSERT_TRUE(waitUntil([&] { return status(*form) == QString::fromStdString(budgetSpentText(2)); }));
+  runFor(300ms); // time for a third, which must not come
+  EXPECT_EQ(sandbox->answeredCalls("search"), 2u);
+  EXPECT_EQ(searchedWords(sandbox), (QStringList{"camera", "lamp"}));
+  EXPECT_EQ(status(*form), QString::fromStdString(budgetSpentText(2)));
+
+  control<QPushButton>(*form, "Button4")->click();
+  ASSERT_TRUE(waitUntil([&] { return searchOver(*form) && status(*form).startsWith("There"); }));
+  EXPECT_EQ(sandbox->answeredCalls("search"), 3u);
+  EXPECT_EQ(searchedWords(sandbox).back(), "camera");
+}
