@@ -11,16 +11,17 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTableWidget>
+#include <QTimer>
 #include <QUrl>
 #include <QUrlQuery>
 #include <atomic>
 #include <gtest/gtest.h>
-#include <mutex>
 
 #include "core/ebay/calltally.h"
 #include "gui/controls/slotbar.h"
 #include "gui/tray.h"
 #include "support/guitest.h"
+#include "support/loglines.h"
 
 using namespace std::chrono_literals;
 
@@ -136,29 +137,6 @@ TForm1::Options countingCalls(TForm1::Options options, const std::shared_ptr<InF
   };
   return options;
 }
-
-// The program's log lines of one category, caught while alive.
-struct LogLines {
-  static inline std::mutex lock;
-  static inline std::vector<std::pair<std::string, QString>> lines; // category, text
-  QtMessageHandler before;
-  LogLines() {
-    std::lock_guard guard(lock);
-    lines.clear();
-    before = qInstallMessageHandler([](QtMsgType, const QMessageLogContext& context, const QString& text) {
-      std::lock_guard guard(lock);
-      lines.emplace_back(context.category ? context.category : "", text);
-    });
-  }
-  ~LogLines() { qInstallMessageHandler(before); }
-  QStringList of(const std::string& category) const {
-    std::lock_guard guard(lock);
-    QStringList texts;
-    for (const auto& [name, text] : lines)
-      if (name == category) texts << text;
-    return texts;
-  }
-};
 
 QString searchesFile(const SandboxForTests& sandbox) { return sandbox.folder.filePath("Halvern/searches.json"); }
 
@@ -397,16 +375,15 @@ TEST(SlotsWindow, ADamagedFileGivesEmptySlotsAndAWarning) {
     file.write(damaged);
     file.close();
     Captured captured;
-    LogLines log;
+    LogLines log("trovadex.watch");
     auto form = startedWindow(sandbox.options());
     EXPECT_EQ(editor(*form), Editor{});
     for (int number = 1; number <= 10; ++number) {
       EXPECT_EQ(form->watcher()->slot(number).words, "") << number;
       EXPECT_EQ(slotButton(*form, number)->accessibleDescription(), "") << number;
     }
-    const QStringList warnings = log.of("trovadex.watch");
-    ASSERT_EQ(warnings.size(), 1) << warnings.join('\n').toStdString();
-    EXPECT_TRUE(warnings[0].contains("the searches start empty")) << warnings[0].toStdString();
+    ASSERT_EQ(log.lines.size(), 1u);
+    EXPECT_TRUE(log.lines[0].text.contains("the searches start empty")) << log.lines[0].text.toStdString();
     EXPECT_TRUE(captured.errors.empty());
   }
 }
@@ -460,4 +437,68 @@ TEST(SlotsWindow, ASpentBudgetStopsTheRoundButNotSearchNow) {
   ASSERT_TRUE(waitUntil([&] { return searchOver(*form) && status(*form).startsWith("There"); }));
   EXPECT_EQ(sandbox->answeredCalls("search"), 3u);
   EXPECT_EQ(searchedWords(sandbox).back(), "camera");
+}
+
+// The grid answers input while it fills: a slot picked meanwhile is drawn whole, and the rows of the one before
+// stop.
+TEST(SlotsWindow, ASlotPickedWhileTheGridFillsIsTheOneShown) {
+  BrowseSandbox sandbox;
+  auto form = startedWindow(sandbox.options());
+  for (const auto& [number, words] : {std::pair{2, "zippo guitar"}, {1, "camera"}}) {
+    fill(*form, number, {words, 0, 2, false});
+    control<QPushButton>(*form, "Button4")->click();
+    ASSERT_TRUE(waitUntil([&] { return searchOver(*form) && status(*form).startsWith("There"); }));
+  }
+  const QStringList two = ids(form->watcher()->slot(2).results);
+  ASSERT_LT(two.size(), 50);
+  ASSERT_EQ(form->watcher()->slot(1).results.size(), 50u);
+  QTimer::singleShot(0, form.get(), [&] { QTest::keyClick(form.get(), Qt::Key_2, Qt::ControlModifier); });
+  form->showresults(); // slot 1's 50 rows, with the press waiting at the first row
+  EXPECT_EQ(form->selectedSlotNumber(), 2);
+  EXPECT_EQ(gridIds(*form), two);
+  EXPECT_EQ(status(*form),
+            QString("There are %1 results - click an item and press the button ->").arg(two.size()));
+}
+
+// What is left of a round is not searched once the automatic search is turned off, nor once eBay says its limit
+// for the day is reached.
+TEST(SlotsWindow, TheRoundEndsWhenWatchingStopsOrEbaysLimitIsReached) {
+  for (const bool limit : {false, true}) {
+    SCOPED_TRACE(limit ? "eBay's limit" : "unticked");
+    BrowseSandbox sandbox;
+    if (limit) sandbox->setFault(Fault::CallLimit, "search");
+    TForm1::Options options = roundOptions();
+    options.roundSpacing = 1s; // room to untick between two searches
+    auto form = startedWindow(sandbox.options(options));
+    fill(*form, 1, {"camera", 0, 2, false});
+    fill(*form, 2, {"watch", 0, 2, false});
+    fill(*form, 3, {"guitar", 0, 2, false});
+    roundInASecond(*form);
+    ASSERT_TRUE(waitUntil([&] { return sandbox.callsReceived("search") == 1 && searchOver(*form); }));
+    if (!limit) control<QCheckBox>(*form, "CheckBox1")->click();
+    runFor(1500ms); // past the spacing: a second search would have been asked for
+    EXPECT_EQ(sandbox.callsReceived("search"), 1);
+    if (limit) {
+      EXPECT_EQ(status(*form), "eBay's call limit is reached, please try again later");
+    }
+  }
+}
+
+// Getting eBay's clock back after a failure selects slot 1, its rows in the grid as well as its words in the box.
+TEST(SlotsWindow, TheClocksReturnShowsSlotOneWhole) {
+  BrowseSandbox sandbox;
+  auto form = startedWindow(sandbox.options());
+  for (const auto& [number, words] : {std::pair{1, "camera"}, {2, "leather bag"}}) {
+    fill(*form, number, {words, 0, 2, false});
+    control<QPushButton>(*form, "Button4")->click();
+    ASSERT_TRUE(waitUntil([&] { return searchOver(*form) && status(*form).startsWith("There"); }));
+  }
+  ASSERT_EQ(form->selectedSlotNumber(), 2);
+  timeSyncFailed = true; // as after a failed re-synchronisation
+  form->lblStatusClick();
+  ASSERT_TRUE(waitUntil([&] { return status(*form) == "Welcome to Trovadex!"; }));
+  EXPECT_EQ(form->selectedSlotNumber(), 1);
+  EXPECT_EQ(control<TSlotBar>(*form, "slotBar")->selected(), 1);
+  EXPECT_EQ(control<QLineEdit>(*form, "Edit2")->text(), "camera");
+  EXPECT_EQ(gridIds(*form), ids(form->watcher()->slot(1).results));
 }
