@@ -83,7 +83,7 @@ void TForm1::finishSearchRun(const SearchRun& run, std::optional<SearchDone>& do
   // cannot leave the button greyed with no search to bring it back.
   if (!endedByFailure) endSearchRequest();
   if (!timeSyncFailed) {
-    itemsFound(run.slot, slot.results.size());
+    itemsFound(run.slot, slot.results.size(), done && done->outcome.ok());
     if (shown) enablesearchoptions();
   }
   continueRound();

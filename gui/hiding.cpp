@@ -29,7 +29,7 @@ void TForm1::popup() {
   waitingNew.clear();
 }
 
-void TForm1::itemsFound(int slot, std::size_t items) {
+void TForm1::itemsFound(int slot, std::size_t items, bool answered) {
   if (!popUpArmed || items == 0) return;
   if (ui->cbxPop->isChecked()) {
     popup();
@@ -41,7 +41,8 @@ void TForm1::itemsFound(int slot, std::size_t items) {
   QStringList titles;
   int fresh = 0;
   for (const Tferg& row : search.results) {
-    if (!row.isNew) continue;
+    // The rows a failed search left are news already told.
+    if (!row.isNew || !answered) continue;
     ++fresh;
     waitingNew[slot].insert(row.itemId);
     if (titles.size() < 3) titles << QString::fromStdString(row.title);

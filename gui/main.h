@@ -78,8 +78,9 @@ public:
   void UMNotifyIcon(QSystemTrayIcon::ActivationReason reason);
   void popup();
   // A search of that slot ended with items: the hidden window comes back, or, with "Pop up when items found"
-  // unticked, the tray's tip tells the count and a notification the slot's new items.
-  void itemsFound(int slot, std::size_t items);
+  // unticked, the tray's tip tells the count and a notification the slot's new items. answered: the rows are this
+  // search's, not those a failed one left.
+  void itemsFound(int slot, std::size_t items, bool answered = true);
   void noticeClick(); // the window comes back with the slot of the last notification
 
   // Mascot.

@@ -24,6 +24,8 @@ void TForm1::slotBarClick(int slot) {
   // Whatever waited in it is seen now.
   waitingNew.erase(slot);
   showresults();
+  // "View" opens the row the grid shows as chosen, not the one chosen in the slot before.
+  selectedRow = ui->auctionList->currentRow();
   // A slot not searched yet has no results to speak of.
   if (!shownSlot()->searched) setStatusText("");
 }

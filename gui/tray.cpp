@@ -65,6 +65,7 @@ void TrayKeeper::tellNew(const QString& title, const QStringList& lines) {
   // Notification daemons read the body as markup, and the lines are sellers' titles.
   const QString body = markupLines(lines);
   notice = title + "\n" + body;
+  ++notices;
   if (iconShown()) {
     trayIcon->showMessage(title, body, icon);
   } else if (minimisedForTray) {

@@ -33,6 +33,7 @@ public:
   // The last notification's title and body as the daemon got them, for tests; and whether the taskbar was asked
   // instead.
   QString lastNotice() const { return notice; }
+  int noticesSent() const { return notices; }
   bool askedForAttention() const { return alerted; }
 
 Q_SIGNALS:
@@ -51,6 +52,7 @@ private:
   std::optional<bool> trayAvailable;
   bool minimisedForTray = false;
   QString notice;
+  int notices = 0;
   bool alerted = false;
   std::unique_ptr<QSystemTrayIcon> trayIcon;
 };

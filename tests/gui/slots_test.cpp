@@ -314,6 +314,14 @@ TEST(SlotsWindow, TheNotificationNamesItsSearchAndBringsItBack) {
   EXPECT_FALSE(form->isVisible());
   EXPECT_EQ(form->selectedSlotNumber(), 1);
 
+  // A failed search leaves the rows it had: their news is not told again.
+  const int notices = form->tray->noticesSent();
+  sandbox->setFault(Fault::Http503, "search");
+  form->startRound();
+  ASSERT_TRUE(waitUntil([&] { return roundOver(3); }));
+  EXPECT_EQ(form->tray->noticesSent(), notices);
+  sandbox->setFault(Fault::None);
+
   Q_EMIT form->tray->noticeClicked();
   EXPECT_TRUE(form->isVisible());
   EXPECT_EQ(form->selectedSlotNumber(), 2);
@@ -326,7 +334,7 @@ TEST(SlotsWindow, TheNotificationNamesItsSearchAndBringsItBack) {
   form->Button4Click();
   ASSERT_FALSE(form->isVisible());
   form->startRound();
-  ASSERT_TRUE(waitUntil([&] { return roundOver(3); }));
+  ASSERT_TRUE(waitUntil([&] { return roundOver(4); }));
   EXPECT_TRUE(form->isVisible());
   EXPECT_EQ(form->selectedSlotNumber(), 2);
   EXPECT_EQ(gridIds(*form), ids(form->watcher()->slot(2).results));
@@ -501,4 +509,25 @@ TEST(SlotsWindow, TheClocksReturnShowsSlotOneWhole) {
   EXPECT_EQ(control<TSlotBar>(*form, "slotBar")->selected(), 1);
   EXPECT_EQ(control<QLineEdit>(*form, "Edit2")->text(), "camera");
   EXPECT_EQ(gridIds(*form), ids(form->watcher()->slot(1).results));
+}
+
+// "View" opens the item the grid shows as chosen: after picking another slot, its first, not the row number chosen
+// in the slot before.
+TEST(SlotsWindow, ViewOpensTheChosenRowOfTheSlotShown) {
+  BrowseSandbox sandbox;
+  auto form = startedWindow(sandbox.options());
+  for (const auto& [number, words] : {std::pair{2, "watch"}, {1, "camera"}}) {
+    fill(*form, number, {words, 0, 2, false});
+    control<QPushButton>(*form, "Button4")->click();
+    ASSERT_TRUE(waitUntil([&] { return searchOver(*form) && status(*form).startsWith("There"); }));
+  }
+  auto* grid = control<QTableWidget>(*form, "auctionList");
+  grid->setCurrentCell(5, 1); // the fifth item of slot 1
+  QTest::keyClick(form.get(), Qt::Key_2, Qt::ControlModifier);
+  Captured captured;
+  control<QPushButton>(*form, "btnView")->click();
+  grid->setCurrentCell(1, 1); // slot 2's first item, chosen by hand
+  control<QPushButton>(*form, "btnView")->click();
+  ASSERT_EQ(captured.opened.size(), 2u);
+  EXPECT_EQ(captured.opened[0], captured.opened[1]);
 }
