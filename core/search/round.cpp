@@ -11,7 +11,7 @@ void WatchRound::start(const TSearchList& slots) {
   }
 }
 
-void WatchRound::putFirst(int slot) {
+void WatchRound::askFor(int slot) {
   std::erase_if(waiting, [&](const Search& entry) { return entry.slot == slot; });
   // After the user's earlier ones, before the round's.
   const auto round =

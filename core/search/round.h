@@ -17,7 +17,7 @@ public:
   // a search the user asked for is kept.
   void start(const TSearchList& slots);
   // The user asked for this slot's search: it goes after the user's earlier ones, before the round's.
-  void putFirst(int slot);
+  void askFor(int slot);
   // The next slot to search, taken off the round: a slot emptied since is passed over, and so is one taken out of
   // the watch (unless the user asked for it). None when nothing is left.
   std::optional<Search> next(const TSearchList& slots);

@@ -60,9 +60,10 @@ bool slotsFromJson(const QByteArray& text, TSearchList& slots, std::string& prob
     const bool valid = words.isString() && readChoice(fields.value("listingType"), 3, slot.buyItNow) &&
                        readChoice(fields.value("endingWindow"), 3, slot.endingWindow) &&
                        fields.value("inDescription").isBool() && fields.value("watched").isBool();
-    slot.words = words.toString().toStdString();
+    const QString text = words.toString();
+    slot.words = text.toStdString();
     // Longer words than the box takes would be searched for without being seen.
-    if (!valid || words.toString().size() > TSearch::maxWordsLength) {
+    if (!valid || text.size() > TSearch::maxWordsLength) {
       problem = "search " + std::to_string(number) + " is not one the program keeps";
       return false;
     }

@@ -65,8 +65,9 @@ public:
 
   // The automatic round: every watched slot with words.
   void startRound() { round.start(slots); }
-  // The user asked for this slot's search while another was under way: it goes next.
-  void askFor(int slot) { round.putFirst(slot); }
+  // The user asked for this slot's search while another was under way: it goes next, after the user's earlier
+  // ones.
+  void askFor(int slot) { round.askFor(slot); }
   bool userWaiting() const { return round.askedWaiting(); }
   // Ends what is left of the round (eBay's daily limit is reached, or watching is off); a search the user asked
   // for still comes.

@@ -85,6 +85,12 @@ void fill(TForm1& form, int number, const Editor& search) {
   control<QCheckBox>(form, "cbxDescription")->setChecked(search.inDescription);
 }
 
+// "Search Now" pressed, and its count in the status line.
+bool searchNow(TForm1& form) {
+  control<QPushButton>(form, "Button4")->click();
+  return waitUntil([&] { return searchOver(form) && status(form).startsWith("There"); });
+}
+
 QStringList gridIds(TForm1& form) { return column(control<QTableWidget>(form, "auctionList"), 0); }
 
 // The grid's rows drawn bold.
@@ -155,8 +161,7 @@ TEST(SlotsWindow, TheBarPicksTheSearchTheEditorAndTheGridShow) {
   ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
   const Editor camera{"camera", 0, 1, false}, lamp{"lamp", 1, 2, true}, chair{"chair", 2, 0, false};
   fill(*form, 1, camera);
-  control<QPushButton>(*form, "Button4")->click();
-  ASSERT_TRUE(waitUntil([&] { return searchOver(*form) && status(*form).startsWith("There"); }));
+  ASSERT_TRUE(searchNow(*form));
   const QStringList cameraRows = gridIds(*form);
   ASSERT_FALSE(cameraRows.isEmpty());
   fill(*form, 2, lamp);
@@ -234,8 +239,7 @@ TEST(SlotsWindow, ARoundSearchesTheWatchedSlotsOneAfterAnotherEachIntoItsOwnRows
   // Slot 2, shown, is out of the watch; slot 3 is empty.
   fill(*form, 2, {"guitar", 0, 2, false});
   QTest::mouseClick(slotTick(*form, 2), Qt::LeftButton);
-  control<QPushButton>(*form, "Button4")->click();
-  ASSERT_TRUE(waitUntil([&] { return searchOver(*form) && status(*form).startsWith("There"); }));
+  ASSERT_TRUE(searchNow(*form));
   const QStringList guitarRows = gridIds(*form);
   ASSERT_FALSE(guitarRows.isEmpty());
   sandbox->clearRequests();
@@ -441,8 +445,7 @@ TEST(SlotsWindow, ASpentBudgetStopsTheRoundButNotSearchNow) {
   EXPECT_EQ(searchedWords(sandbox), (QStringList{"camera", "lamp"}));
   EXPECT_EQ(status(*form), QString::fromStdString(budgetSpentText(2)));
 
-  control<QPushButton>(*form, "Button4")->click();
-  ASSERT_TRUE(waitUntil([&] { return searchOver(*form) && status(*form).startsWith("There"); }));
+  ASSERT_TRUE(searchNow(*form));
   EXPECT_EQ(sandbox->answeredCalls("search"), 3u);
   EXPECT_EQ(searchedWords(sandbox).back(), "camera");
 }
@@ -454,8 +457,7 @@ TEST(SlotsWindow, ASlotPickedWhileTheGridFillsIsTheOneShown) {
   auto form = startedWindow(sandbox.options());
   for (const auto& [number, words] : {std::pair{2, "zippo guitar"}, {1, "camera"}}) {
     fill(*form, number, {words, 0, 2, false});
-    control<QPushButton>(*form, "Button4")->click();
-    ASSERT_TRUE(waitUntil([&] { return searchOver(*form) && status(*form).startsWith("There"); }));
+    ASSERT_TRUE(searchNow(*form));
   }
   const QStringList two = ids(form->watcher()->slot(2).results);
   ASSERT_LT(two.size(), 50);
@@ -498,8 +500,7 @@ TEST(SlotsWindow, TheClocksReturnShowsSlotOneWhole) {
   auto form = startedWindow(sandbox.options());
   for (const auto& [number, words] : {std::pair{1, "camera"}, {2, "leather bag"}}) {
     fill(*form, number, {words, 0, 2, false});
-    control<QPushButton>(*form, "Button4")->click();
-    ASSERT_TRUE(waitUntil([&] { return searchOver(*form) && status(*form).startsWith("There"); }));
+    ASSERT_TRUE(searchNow(*form));
   }
   ASSERT_EQ(form->selectedSlotNumber(), 2);
   timeSyncFailed = true; // as after a failed re-synchronisation
@@ -518,8 +519,7 @@ TEST(SlotsWindow, ViewOpensTheChosenRowOfTheSlotShown) {
   auto form = startedWindow(sandbox.options());
   for (const auto& [number, words] : {std::pair{2, "watch"}, {1, "camera"}}) {
     fill(*form, number, {words, 0, 2, false});
-    control<QPushButton>(*form, "Button4")->click();
-    ASSERT_TRUE(waitUntil([&] { return searchOver(*form) && status(*form).startsWith("There"); }));
+    ASSERT_TRUE(searchNow(*form));
   }
   auto* grid = control<QTableWidget>(*form, "auctionList");
   grid->setCurrentCell(5, 1); // the fifth item of slot 1

@@ -75,8 +75,8 @@ TEST(WatchRound, TheUsersSearchGoesFirstOnceAndOutlivesTheRound) {
   round.start(slots);
   ASSERT_EQ(round.next(slots)->slot, 1);
 
-  round.putFirst(5); // in the round still to come: moved up, not searched twice
-  round.putFirst(6); // not watched: the user asked, so it runs, after the user's search asked before
+  round.askFor(5); // in the round still to come: moved up, not searched twice
+  round.askFor(6); // not watched: the user asked, so it runs, after the user's search asked before
   const auto asked = round.next(slots);
   ASSERT_TRUE(asked);
   EXPECT_EQ(asked->slot, 5);
@@ -85,13 +85,13 @@ TEST(WatchRound, TheUsersSearchGoesFirstOnceAndOutlivesTheRound) {
   EXPECT_EQ(drain(round, slots), (Order{6, 1, 2, 3, 5}));
 
   round.start(slots);
-  round.putFirst(3);
+  round.askFor(3);
   round.dropRound();
   EXPECT_EQ(drain(round, slots), Order{3});
 
-  round.putFirst(2);
+  round.askFor(2);
   slots.slot(2).empty(); // nothing left to search for
-  round.putFirst(1);
+  round.askFor(1);
   EXPECT_EQ(drain(round, slots), Order{1});
 }
 
@@ -99,7 +99,7 @@ TEST(WatchRound, OnlyTheUsersSearchesAreMarkedAsked) {
   const TSearchList slots = slotsOf("ww........");
   WatchRound round;
   round.start(slots);
-  round.putFirst(2);
+  round.askFor(2);
   const auto first = round.next(slots);
   const auto second = round.next(slots);
   ASSERT_TRUE(first && second);
