@@ -9,7 +9,8 @@
 
 bool MainWindow::flapMascot() {
   // Once the close is under way Zib stands still.
-  if (closing || !(searchRequested || timeSyncRequested || shuttingDown)) return false;
+  const bool searching = watching && watching->schedule().underWay();
+  if (closing || !(searching || timeSyncRequested || shuttingDown)) return false;
   if (mascotFrameNumber == 1) {
     mascotFrameNumber = 2;
     ui->mascotFlapFrame->setVisible(true);

@@ -28,10 +28,11 @@ struct Countdown {
   }
 };
 
-// "Search every:" offers intervals that a test can count down tick by tick.
+// "Search every:" offers intervals that a test can count down tick by tick; the round's searches are 50 ms apart.
 MainWindow::Options shortIntervals(SearchIntervals intervals) {
   MainWindow::Options options = quickOptions();
   options.searchIntervals = intervals;
+  options.roundSpacing = 50ms;
   return options;
 }
 } // namespace
@@ -124,11 +125,34 @@ TEST(Scheduler, APressWhileASearchRunsAsksForNoSecondSearch) {
   control<QPushButton>(*form, "searchNowButton")->click();
   ASSERT_TRUE(
       waitUntil([&] { return sandbox->requests().back().header("X-EBAY-API-CALL-NAME") == "GetSearchResults"; }));
-  // The countdown reaches zero while the search runs.
+  // The countdown reaches zero while the search runs: the search under way is the one the round would make.
   countdown.tick(60);
   ASSERT_TRUE(waitUntil([&] { return searchOver(*form); }));
-  runFor(300ms);
+  runFor(500ms); // ten times the round's spacing
   EXPECT_EQ(sandbox.callsReceived("GetSearchResults"), 1);
+  EXPECT_FALSE(running(*form, "roundTimer"));
+}
+
+// The round that comes due while eBay's time is fetched again waits for it, with no timer asking meanwhile, and
+// goes on as soon as it is back.
+TEST(Scheduler, TheRoundWaitsForEbaysClockAndGoesOnOnceItIsBack) {
+  SandboxForTests sandbox{Road::InProcess};
+  const auto calls = std::make_shared<HeldCalls>();
+  auto form = startedWindow(holding(sandbox.options(shortIntervals({1200, 2400, 3})), calls));
+  Countdown countdown{*form};
+  control<QLineEdit>(*form, "searchWordsEdit")->setText("camera");
+  calls->hold("GeteBayOfficialTime");
+  fire(*form, "clockCheckTimer");
+  ASSERT_TRUE(waitUntil([&] { return calls->waiting("GeteBayOfficialTime") == 1; }));
+  countdown.automatic->click();
+  countdown.tick(3);
+  EXPECT_EQ(countdown.text(), "Next search in: 0s");
+  runFor(300ms);
+  EXPECT_EQ(sandbox.callsReceived("GetSearchResults"), 0);
+  EXPECT_FALSE(running(*form, "roundTimer"));
+  calls->release("GeteBayOfficialTime");
+  ASSERT_TRUE(waitUntil([&] { return sandbox.callsReceived("GetSearchResults") == 1 && searchOver(*form); }));
+  EXPECT_TRUE(status(*form).startsWith("There are")) << status(*form).toStdString();
 }
 
 // eBay's clock goes on by this machine's time since the synchronisation, sleep included: a search after eight

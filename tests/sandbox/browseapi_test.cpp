@@ -232,7 +232,7 @@ TEST(BrowseSandbox, AppliesTheWordsFiltersOrderAndLimit) {
     return readEbayTimestamp(item.value(key).toString().toStdString());
   };
   for (int listingType : {0, 1, 2}) {
-    SearchChoices choices;
+    Search choices;
     choices.words = "Camera";
     choices.listingType = listingType;
     choices.endingWindow = 1;

@@ -43,7 +43,7 @@ struct Limits {
     return call(method, loopback.sandbox->rateLimitsEndpoint() + query, {"Authorization:Bearer " + token});
   }
   TransportResult search() const {
-    SearchChoices choices;
+    Search choices;
     choices.words = "camera";
     return call("GET", browseSearchUrl(loopback.sandbox->browseEndpoint(), choices, "EBAY_US", 46000),
                 searchHeaderLines(token, "EBAY_US"));

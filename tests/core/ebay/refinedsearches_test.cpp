@@ -51,7 +51,7 @@ TEST(RefinedSearches, TheBrowseApiAsksEbayForWhatEbayFiltersAndLeavesOutTheRest)
   const double now = *parseEbayTime(ebayTimestamp(loopback.sandbox->now()));
   for (const int listingType : {0, 1}) {
     for (const Refined& refined : refinedSearches) {
-      SearchChoices choices;
+      Search choices;
       choices.words = "e";
       choices.listingType = listingType;
       choices.refinements = refined.refinements;
@@ -84,12 +84,12 @@ TEST(RefinedSearches, TheTradingApiKeepsTheRowsWithinThemAndRefusesACondition) {
   TradingApi api({loopback.trading(), loopback.account.authToken, "US", "USD", 0}, LoopbackSandbox::quick());
   const double now = *parseEbayTime(ebayTimestamp(loopback.sandbox->now()));
   for (const int listingType : {0, 1}) {
-    SearchChoices plain;
+    Search plain;
     plain.words = "e";
     plain.listingType = listingType;
     const std::size_t all = api.search(plain, now).items.size();
     for (const Refined& refined : refinedSearches) {
-      SearchChoices choices = plain;
+      Search choices = plain;
       choices.refinements = refined.refinements;
       const EbayOutcome outcome = api.search(choices, now);
       if (refined.refinements.condition != Condition::Any) {

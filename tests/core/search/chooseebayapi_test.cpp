@@ -76,7 +76,7 @@ HttpsRequest browseRequest(const std::string& method, const std::string& url, st
 
 TEST(ChooseEbayApi, TheSettingsChooseTheWayAndItsRequests) {
   const Settings browse = settings("browse"), trading = settings("trading");
-  SearchChoices choices;
+  Search choices;
   choices.words = "lens";
   const TradingAccount account{trading.apiEndpoint, "dev", "app", "cert", "77", trading.caCertificates};
   struct Case {
@@ -94,16 +94,22 @@ TEST(ChooseEbayApi, TheSettingsChooseTheWayAndItsRequests) {
     std::vector<HttpsRequest> requests;
     QTemporaryDir folder;
     const QString callsFile = folder.filePath("ebay-calls.json");
+    std::chrono::nanoseconds machine = std::chrono::seconds(10);
     const auto api = chooseEbayApi(
-        one.settings, {}, callsFile, [] { return std::chrono::nanoseconds(0); },
+        one.settings, {}, callsFile, [&] { return machine; },
         [&](const HttpsRequest& request, const TransportOptions&) {
           requests.push_back(request);
           return answer(request);
         });
+    EXPECT_EQ(api->ebayTimeNow(), std::nullopt) << one.settings.api << ": eBay has told no time yet";
     const EbayOutcome time = api->officialTime();
     EXPECT_EQ(time.failure, EbayFailure::None) << one.settings.api;
-    ASSERT_TRUE(time.ebayTime) << one.settings.api;
-    EXPECT_NEAR(*time.ebayTime, ebayTime - 4 / 24.0, oneMillisecond / 2) << one.settings.api << ": the time shift";
+    ASSERT_TRUE(api->ebayTimeNow()) << one.settings.api;
+    EXPECT_NEAR(*api->ebayTimeNow(), ebayTime - 4 / 24.0, oneMillisecond / 2)
+        << one.settings.api << ": the time shift";
+    // eBay's clock goes on by this machine's clock it was given.
+    machine += std::chrono::minutes(90);
+    EXPECT_NEAR(*api->ebayTimeNow(), ebayTime - 4 / 24.0 + 1.5 / 24, oneMillisecond / 2) << one.settings.api;
     const EbayOutcome search = api->search(choices, ebayTime);
     EXPECT_EQ(search.failure, EbayFailure::None) << one.settings.api;
     ASSERT_EQ(search.items.size(), 1u) << one.settings.api;

@@ -41,11 +41,11 @@ class BrowseSearchUrl : public testing::TestWithParam<SearchUrlCase> {};
 
 TEST_P(BrowseSearchUrl, FiltersAndOrderFollowTheEditor) {
   const auto& c = GetParam();
-  SearchChoices choices;
+  Search choices;
   choices.words = "sony camera";
   choices.listingType = c.listingType;
   choices.endingWindow = c.endingWindow;
-  choices.searchInDescription = c.inDescription;
+  choices.inDescription = c.inDescription;
   const std::string url = browseSearchUrl(endpoint, choices, c.marketplace, at("2026-12-17T08:00:00.000Z"));
   ASSERT_EQ(url.rfind(endpoint + "?", 0), 0u) << url;
   const std::vector<std::pair<std::string, std::string>> expected = {
@@ -86,7 +86,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 // Without a refinement the address is the one every search before refinements sent, to the byte.
 TEST(BrowseSearchUrl, WithoutARefinementTheAddressIsAsItWas) {
-  SearchChoices choices;
+  Search choices;
   choices.words = "leica m6";
   choices.listingType = 1;
   choices.endingWindow = 1;
@@ -135,7 +135,7 @@ TEST(BrowseSearchUrl, TheRefinementsEbayFiltersByAndTheItemsAskedFor) {
        "200"},
   };
   for (const Case& c : cases) {
-    SearchChoices choices;
+    Search choices;
     choices.words = "leica m6";
     choices.refinements = c.refinements;
     const auto asked =
@@ -151,9 +151,9 @@ TEST(BrowseSearchUrl, TheRefinementsEbayFiltersByAndTheItemsAskedFor) {
 }
 
 TEST(BrowseSearchUrl, ItemsAreLocatedInTheCountryAsked) {
-  SearchChoices choices;
+  Search choices;
   choices.words = "lamp";
-  choices.searchInDescription = true;
+  choices.inDescription = true;
   const std::string url = browseSearchUrl(endpoint, choices, "EBAY_DE", at("2026-12-17T08:00:00.000Z"), "DE");
   EXPECT_EQ(parameters(url).at(2).second,
             "buyingOptions:{AUCTION},itemEndDate:[2026-12-17T08:00:45.000Z..2027-10-13T08:00:00.000Z],"
@@ -208,9 +208,9 @@ TEST(BrowseSearchUrl, WordsEbayWouldCutOrRefuseAreToldBeforeSending) {
       {"*", true, star},
   };
   for (const Case& c : cases) {
-    SearchChoices choices;
+    Search choices;
     choices.words = c.words;
-    choices.searchInDescription = c.inDescription;
+    choices.inDescription = c.inDescription;
     EXPECT_EQ(browseWordsProblem(choices), c.problem) << c.words << " " << c.inDescription;
   }
 }
@@ -225,7 +225,7 @@ TEST(BrowseSearchUrl, TheWordsTravelAsTypedWhateverTheyHold) {
       {"a=b&limit=200", "q=a%3Db%26limit%3D200&"},
   };
   for (const auto& [typed, encoded] : words) {
-    SearchChoices choices;
+    Search choices;
     choices.words = typed;
     const std::string url = browseSearchUrl(endpoint, choices, "EBAY_US", at("2026-12-17T08:00:00.000Z"));
     EXPECT_NE(url.find(std::string("?") + encoded), std::string::npos) << url;
