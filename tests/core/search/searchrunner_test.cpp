@@ -2,12 +2,12 @@
 // the same search's run before, and what it has seen kept in its file.
 #include "core/search/searchrunner.h"
 
-#include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 #include "core/ebay/datetime.h"
+#include "support/blockedfolder.h"
 #include "support/fakeebay.h"
 
 using namespace std::chrono_literals;
@@ -66,14 +66,6 @@ struct Runner {
     return runner.run(searchRun);
   }
 };
-
-// A file where the folder should be refuses the write even to root, as a full disk would.
-void block(const QString& folder, bool on) {
-  QDir(folder).removeRecursively();
-  QFile::remove(folder);
-  QFile file(folder);
-  ASSERT_TRUE(on ? file.open(QIODevice::WriteOnly) : QDir().mkpath(folder));
-}
 
 } // namespace
 

@@ -2,12 +2,12 @@
 // means, decided here for the window to draw.
 #include "core/search/watcher.h"
 
-#include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 #include "core/ebay/datetime.h"
+#include "support/blockedfolder.h"
 #include "support/fakeebay.h"
 
 using namespace std::chrono_literals;
@@ -55,14 +55,6 @@ SearchDone ended(EbayFailure failure, std::vector<ResultRow> rows = {}, bool clo
   done.outcome.refusal = "eBay's own words";
   done.rows = std::move(rows);
   return done;
-}
-
-// A file where the folder should be refuses the write even to root, as a full disk would.
-void block(const QString& folder, bool on) {
-  QDir(folder).removeRecursively();
-  QFile::remove(folder);
-  QFile file(folder);
-  ASSERT_TRUE(on ? file.open(QIODevice::WriteOnly) : QDir().mkpath(folder));
 }
 
 } // namespace
