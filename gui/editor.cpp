@@ -89,11 +89,11 @@ void MainWindow::onSearchNowClicked() {
   if (!watching) return;
   // Pressed while this slot's search is under way, the press is that search, which is said to be on its way.
   if (shownSlotSearching()) {
-    if (watching->schedule().clockKnown()) setStatusText("Connecting to eBay.......");
+    if (watching->scheduler().clockKnown()) setStatusText("Connecting to eBay.......");
     return;
   }
   // Asked while another slot's search is under way, this one goes right after it rather than being lost in it.
-  if (watching->schedule().ask(selectedSlot)) searchWhatIsDue();
+  if (watching->scheduler().ask(selectedSlot)) searchWhatIsDue();
 }
 
 void MainWindow::onListingTypeChosen() {
@@ -182,5 +182,5 @@ SearchSlot* MainWindow::shownSlot() {
 }
 
 bool MainWindow::shownSlotSearching() const {
-  return watching && selectedSlot >= 1 && watching->schedule().underWay() == selectedSlot;
+  return watching && selectedSlot >= 1 && watching->scheduler().underWay() == selectedSlot;
 }

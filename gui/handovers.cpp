@@ -61,18 +61,21 @@ void MainWindow::finishSearchRun(const SearchRun& run, std::optional<SearchDone>
   searchWhatIsDue();
 }
 
-void MainWindow::searchRunError(const char* step, const std::string& errorClass) {
+void MainWindow::searchRunError(int slot, const char* step, const std::string& errorClass) {
   reportError(errorMessage(errortext::searching, errorClass, step, config.supportAddress));
-  // Never left in the searching state.
+  // Never left in the searching state. A run that failed after its finish had ended it leaves the search under
+  // way since then alone.
+  if (slot && watching->scheduler().underWay() != slot) return;
   unlockEditor();
   endSearch();
   searchWhatIsDue();
 }
 
 void MainWindow::endSearch() {
-  watching->schedule().ended();
-  // The hide button comes back with the end of the search, so that no press can leave it greyed.
-  ui->hideButton->setEnabled(true);
+  watching->scheduler().ended();
+  // The hide button comes back with the end of the search, so that no press can leave it greyed; the close leaves
+  // the window as it is.
+  if (!shuttingDown) ui->hideButton->setEnabled(true);
 }
 
 std::string MainWindow::beginTimeSync() {
@@ -84,11 +87,13 @@ std::string MainWindow::beginTimeSync() {
 void MainWindow::timeSyncDone(const std::string& remembered) {
   timeSyncRequested = false;
   setStatusText(remembered);
-  watching->schedule().setClockKnown(true);
-  // Queued: the greeting comes after the remembered text, and the worker need not wait for it.
-  if (startWaitsForClock) QMetaObject::invokeMethod(this, &MainWindow::completeStart, Qt::QueuedConnection);
-  // What waited for eBay's clock goes now.
-  searchWhatIsDue();
+  watching->scheduler().setClockKnown(true);
+  // Queued: the greeting comes after the remembered text, and the worker need not wait for it. The start's last
+  // step then asks for what waited for eBay's clock, so that no search begins before the greeting.
+  if (startWaitsForClock)
+    QMetaObject::invokeMethod(this, &MainWindow::completeStart, Qt::QueuedConnection);
+  else
+    searchWhatIsDue();
 }
 
 void MainWindow::timeSyncFailure(const EbayOutcome& outcome) {
@@ -100,7 +105,6 @@ void MainWindow::reportTimeSyncFailure(const std::string& text) {
   setStatusText(text);
   timeSyncRequested = false;
   timeSyncFailed = true;
-  watching->schedule().setClockKnown(false);
 }
 
 void MainWindow::onStatusLineClicked() {
@@ -108,7 +112,7 @@ void MainWindow::onStatusLineClicked() {
   timeSyncFailed = false;
   // The start's last step runs again once eBay's time is known.
   startWaitsForClock = true;
-  if (watching->schedule().clockKnown())
+  if (watching->scheduler().clockKnown())
     QMetaObject::invokeMethod(this, &MainWindow::completeStart, Qt::QueuedConnection);
   else
     askForClock();

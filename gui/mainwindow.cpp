@@ -347,7 +347,7 @@ void MainWindow::onFirstShow() {
 }
 
 void MainWindow::completeStart() {
-  if (closing || shuttingDown || timeSyncFailed || !watching->schedule().clockKnown() || !startWaitsForClock)
+  if (closing || shuttingDown || timeSyncFailed || !watching->scheduler().clockKnown() || !startWaitsForClock)
     return;
   startWaitsForClock = false;
   guarded(errortext::general, "initialising values", [&] {

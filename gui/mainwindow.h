@@ -42,8 +42,8 @@ public:
     HttpsCaller ebayCall;                           // empty: every eBay call over HTTPS (httpsCall)
     QString dataFolder;                             // the program's data folder; empty: defaultDataFolder()
     std::optional<bool> trayAvailable;              // empty: ask the desktop
-    ElapsedClock elapsed;                           // empty: this machine's clock, sleep included
-    std::chrono::milliseconds roundSpacing{5000};   // from the end of a search to the automatic round's next
+    ElapsedClock elapsed; // empty: this machine's clock, sleep included; eBay's clock and the round's spacing
+    std::chrono::milliseconds roundSpacing{5000}; // from the end of a search to the automatic round's next
     SearchIntervals searchIntervals = standardSearchIntervals; // the choices of "Search every:", in seconds
   };
 
@@ -114,7 +114,7 @@ private:
   // The search worker's and the time worker's hand-overs, each run on this thread.
   SearchRun beginSearchRun() override;
   void finishSearchRun(const SearchRun& run, std::optional<SearchDone>& done) override;
-  void searchRunError(const char* step, const std::string& errorClass) override;
+  void searchRunError(int slot, const char* step, const std::string& errorClass) override;
   std::string beginTimeSync() override;
   void timeSyncDone(const std::string& remembered) override;
   void timeSyncFailure(const EbayOutcome& outcome) override;
@@ -150,7 +150,8 @@ private:
   // whenever something may have made a search due: a press, the countdown, the end of a search, eBay's clock, the
   // round's timer.
   void searchWhatIsDue();
-  // Asks the search worker for the slot's search, now under way.
+  // Asks the search worker for the slot's search, now under way; when the shown slot's refinement fields cannot be
+  // read, nothing is sent, the status line says why, and the search ends at once.
   void startSearch(int slot);
   // The search under way is over, and the window may be hidden again.
   void endSearch();

@@ -17,7 +17,7 @@
 void MainWindow::loadCountdown() {
   int seconds = 0;
   if (watching && intervalSeconds(ui->intervalGroup->itemIndex(), seconds, options.searchIntervals))
-    watching->schedule().setCountdown(seconds);
+    watching->scheduler().setCountdown(seconds);
 }
 
 void MainWindow::onAutoSearchToggled() {
@@ -28,7 +28,7 @@ void MainWindow::onAutoSearchToggled() {
   } else {
     countdownTimer.stop();
     // Watching is off: what is left of a round is not searched, a search the user asked for still is.
-    if (watching) watching->schedule().endRound();
+    if (watching) watching->scheduler().endRound();
   }
   showCountdown();
 }
@@ -38,7 +38,7 @@ void MainWindow::onIntervalChosen() { loadCountdown(); }
 
 void MainWindow::onCountdownTick() {
   if (closing || !watching) return;
-  const CountdownTick tick = watching->schedule().tick();
+  const CountdownTick tick = watching->scheduler().tick();
   showCountdown(tick.secondsLeft);
   if (tick.roundStarted) searchWhatIsDue();
 }
@@ -48,7 +48,7 @@ void MainWindow::onRoundTimer() { searchWhatIsDue(); }
 void MainWindow::searchWhatIsDue() {
   // The search worker is made at the start's end: what is asked for until then waits for it.
   if (closing || shuttingDown || !watching || !searchWorker) return;
-  const DueSearch due = watching->schedule().due();
+  const DueSearch due = watching->scheduler().due();
   if (!due.budgetSpent.empty()) setStatusText(due.budgetSpent);
   if (due.wait) roundTimer.start(*due.wait);
   if (due.slot) startSearch(*due.slot);
@@ -76,15 +76,15 @@ void MainWindow::showCountdown(std::optional<int> seconds) {
     return;
   }
   // While a search is under way the label keeps the text it had.
-  if (watching && !watching->schedule().underWay())
+  if (watching && !watching->scheduler().underWay())
     ui->countdownLabel->setText(
-        QString::fromStdString(countdownText(seconds.value_or(watching->schedule().secondsLeft()))));
+        QString::fromStdString(countdownText(seconds.value_or(watching->scheduler().secondsLeft()))));
 }
 
 void MainWindow::onClockCheckDue() {
   if (closing) return;
   // Until eBay's time is back, nothing is searched.
-  if (watching) watching->schedule().setClockKnown(false);
+  if (watching) watching->scheduler().setClockKnown(false);
   askForClock();
 }
 

@@ -15,7 +15,7 @@
 // One search as it begins, read on the window's thread and handed to the worker whole.
 struct SearchRun {
   Search search;
-  int slot = 1;
+  int slot = 0;        // 1 to 10; 0 until the run has begun
   double ebayTime = 0; // eBay's clock as the run begins, which the whole run measures against
 };
 

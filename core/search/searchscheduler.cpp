@@ -39,7 +39,7 @@ void SearchScheduler::startRound() {
         std::any_of(waiting.begin(), waiting.end(), [&](const Waiting& entry) { return entry.slot == number; });
     if (slots.slot(number).inRound() && !waits && current != number) waiting.push_back({number, false});
   }
-  // A round's first search is due at once, or as soon as the search under way ends.
+  // A round's first search is due at once, or a spacing after the search under way ends.
   roundDueAt = elapsed();
 }
 

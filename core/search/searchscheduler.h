@@ -32,8 +32,9 @@ struct CountdownTick {
 
 class SearchScheduler {
 public:
-  // roundSpacing: the least time between the end of a search and the round's next, so that eBay never gets two
-  // calls at once nor one right after another.
+  // roundSpacing: the time from the end of a search to the round's next, so that the round never asks eBay for two
+  // searches at once nor one right after another. A new round's first search goes at once when none is under way,
+  // and the user's searches never wait.
   SearchScheduler(const SearchSlots& slots, DayCount dayCount, std::chrono::milliseconds roundSpacing,
                   ElapsedClock elapsed = sinceBoot);
 

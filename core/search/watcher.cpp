@@ -8,7 +8,7 @@
 
 Watcher::Watcher(EbayApi& ebay, QString slotsPath, std::chrono::milliseconds roundSpacing, ElapsedClock elapsed)
     : api(ebay), slotsFile(std::move(slotsPath)),
-      scheduler(
+      scheduling(
           slots, [&ebay] { return ebay.callsToday(); }, roundSpacing, std::move(elapsed)) {
   loadSlots(slotsFile, slots);
 }
@@ -20,7 +20,7 @@ std::string Watcher::keepSlots() {
 }
 
 SearchRun Watcher::beginRun() const {
-  const std::optional<int> number = scheduler.underWay();
+  const std::optional<int> number = scheduling.underWay();
   if (!number) throw std::logic_error("no search is under way");
   // Read here rather than kept ticking: the clock counts the time since eBay last told it. A search is under way
   // only once eBay's clock is known.
@@ -29,18 +29,17 @@ SearchRun Watcher::beginRun() const {
 
 SearchReport Watcher::finish(const SearchRun& run, std::optional<SearchDone> done, bool shown) {
   SearchReport report;
-  report.slot = run.slot;
   if (!done) return report;
   const EbayOutcome& outcome = done->outcome;
   if (!outcome.ok()) {
     // eBay says its limit for the day is reached: the round's other searches would only be refused too.
-    if (outcome.failure == EbayFailure::CallLimit) scheduler.endRound();
+    if (outcome.failure == EbayFailure::CallLimit) scheduling.endRound();
     // The close keeps its own text.
     if (outcome.failure == EbayFailure::Cancelled) return report;
     report.failed = true;
     report.status = failureText(outcome, outcome.clockLost);
     report.clockLost = outcome.clockLost;
-    if (outcome.clockLost) scheduler.setClockKnown(false);
+    if (outcome.clockLost) scheduling.setClockKnown(false);
     return report;
   }
   SearchSlot& slot = slots.slot(run.slot);

@@ -16,7 +16,6 @@
 
 // What a finished search means, for the window to draw.
 struct SearchReport {
-  int slot = 1;
   // eBay answered: the slot holds this search's rows now, and the bar and (for the shown slot) the grid draw them.
   bool answered = false;
   bool failed = false; // the call failed: status says why, and the grid keeps what it showed
@@ -45,8 +44,8 @@ public:
   std::string keepSlots();
 
   // What to search next and when.
-  SearchScheduler& schedule() { return scheduler; }
-  const SearchScheduler& schedule() const { return scheduler; }
+  SearchScheduler& scheduler() { return scheduling; }
+  const SearchScheduler& scheduler() const { return scheduling; }
 
   // The search under way as it begins: its slot's search, and eBay's clock now. Throws std::logic_error when no
   // search is under way.
@@ -61,5 +60,5 @@ private:
   SearchSlots slots;
   QString slotsFile;
   FailureNews slotsNews;
-  SearchScheduler scheduler;
+  SearchScheduler scheduling;
 };

@@ -13,8 +13,8 @@ void SearchWorker::run() {
 
 void SearchWorker::runSearch() {
   const char* step = "before trying search";
+  SearchRun request;
   try {
-    SearchRun request;
     runOnGui([&] { request = window.beginSearchRun(); });
     step = "after trying search";
     // The close cuts the run short before it asks eBay.
@@ -24,8 +24,8 @@ void SearchWorker::runSearch() {
     // The rows first, the disk after: the file is written once they are on the screen.
     if (const std::string why = runner.keepSeenItems(); !why.empty()) reportError(why);
   } catch (...) {
-    // Never left in the searching state: the window unlocks the editor and ends the search.
+    // Never left in the searching state: the window unlocks the editor and ends the search, unless the finish had.
     const std::string errorClass = currentExceptionClassName();
-    runOnGui([&] { window.searchRunError(step, errorClass); });
+    runOnGui([&] { window.searchRunError(request.slot, step, errorClass); });
   }
 }

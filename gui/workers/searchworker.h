@@ -14,8 +14,9 @@ public:
   // Shows the finished search, or why it failed; done is empty when no search was made (no words, or the close).
   // Then unlocks the editor and ends the search.
   virtual void finishSearchRun(const SearchRun& run, std::optional<SearchDone>& done) = 0;
-  // An error raised in a step of the run: reported with the step and the error's class, the editor unlocked.
-  virtual void searchRunError(const char* step, const std::string& errorClass) = 0;
+  // An error raised in a step of the run of that slot (0: before the run began): reported with the step and the
+  // error's class; the search ends and the editor is unlocked, unless the run's finish had ended it.
+  virtual void searchRunError(int slot, const char* step, const std::string& errorClass) = 0;
 
 protected:
   ~SearchWindow() = default;

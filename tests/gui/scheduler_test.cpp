@@ -114,7 +114,7 @@ TEST(Scheduler, NoSearchWithoutWordsOrEbaysTimeButTheCountdownRestarts) {
   EXPECT_EQ(sandbox.callsReceived("GetSearchResults"), 0);
 }
 
-TEST(Scheduler, APressWhileASearchRunsAsksForNoSecondSearch) {
+TEST(Scheduler, TheCountdownRunningOutDuringASearchAsksForNoSecondSearch) {
   SandboxForTests sandbox{Road::InProcess};
   sandbox->setFault(Fault::Slow, "GetSearchResults");
   sandbox->setSlowPace(20ms, 4096);
@@ -153,6 +153,35 @@ TEST(Scheduler, TheRoundWaitsForEbaysClockAndGoesOnOnceItIsBack) {
   calls->release("GeteBayOfficialTime");
   ASSERT_TRUE(waitUntil([&] { return sandbox.callsReceived("GetSearchResults") == 1 && searchOver(*form); }));
   EXPECT_TRUE(status(*form).startsWith("There are")) << status(*form).toStdString();
+}
+
+// A round waiting for a clock that could not be fetched goes on once the user's click has brought the clock back:
+// after the start's last step and its greeting, with "Hide Trovadex" greyed while it searches.
+TEST(Scheduler, ARoundWaitingForAFailedClockGoesOnAfterTheGreeting) {
+  SandboxForTests sandbox{Road::InProcess};
+  const auto calls = std::make_shared<HeldCalls>();
+  auto form = startedWindow(holding(sandbox.options(shortIntervals({1200, 2400, 3})), calls));
+  Countdown countdown{*form};
+  control<QLineEdit>(*form, "searchWordsEdit")->setText("camera");
+  sandbox->setFault(Fault::Http500, "GeteBayOfficialTime");
+  fire(*form, "clockCheckTimer");
+  ASSERT_TRUE(waitUntil([&] { return status(*form) == "Could not connect to eBay, click here to try again"; }));
+  countdown.automatic->click();
+  countdown.tick(3);
+  runFor(200ms);
+  ASSERT_EQ(sandbox.callsReceived("GetSearchResults"), 0);
+  sandbox->setFault(Fault::None);
+  calls->hold("GetSearchResults");
+  StatusLog log(*form);
+  clickStatusLine(*form);
+  ASSERT_TRUE(waitUntil([&] { return calls->waiting("GetSearchResults") == 1; }));
+  EXPECT_EQ(log.texts,
+            (std::vector<std::string>{"Please wait - synchronising time with eBay........",
+                                      "Could not connect to eBay, click here to try again", "Welcome to Trovadex!",
+                                      "Connecting to eBay.......", "Searching eBay..... "}));
+  EXPECT_FALSE(control<QPushButton>(*form, "hideButton")->isEnabled());
+  calls->release("GetSearchResults");
+  ASSERT_TRUE(waitUntil([&] { return searchOver(*form) && status(*form).startsWith("There are"); }));
 }
 
 // eBay's clock goes on by this machine's time since the synchronisation, sleep included: a search after eight

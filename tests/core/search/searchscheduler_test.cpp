@@ -131,6 +131,7 @@ TEST(SearchScheduler, ARoundBegunDuringASearchDoesNotSearchThatSlotAgain) {
   s.roundNow();
   EXPECT_FALSE(s.scheduler.ask(1)) << "asked for while under way: it is that search";
   s.scheduler.ended();
+  EXPECT_EQ(s.scheduler.due().wait, 5s) << "the round's first waits a spacing after the search under way";
   EXPECT_EQ(s.drain(), Order{3});
 }
 

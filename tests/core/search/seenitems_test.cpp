@@ -97,17 +97,19 @@ TEST(SeenItems, KeptInAFileAndAnythingElseIsNothingRemembered) {
 
   const std::string search = R"({"version": 1, "searches": [{"words": "w", "listingType": 0, "endingWindow": 2, )"
                              R"("inDescription": false, "items": ["1"], )";
-  const std::string damagedTexts[] = {std::string(),
-                                      "{",
-                                      "[]",
-                                      "{\"version\": 2, \"searches\": []}",
-                                      "{\"version\": 1}",
-                                      "{\"version\": 1, \"searches\": [{\"items\": []}]}",
-                                      "\x1f\x8b\x08 not json",
-                                      search + R"("refinements": {"lowestPrice": "-5"}}]})",
-                                      search + R"("refinements": {"condition": "mint"}}]})",
-                                      search + R"("refinements": {"leaveOut": ["&"]}}]})",
-                                      search + R"("refinements": []}]})"};
+  const std::string damagedTexts[] = {
+      std::string(), "{", "[]", "{\"version\": 2, \"searches\": []}", "{\"version\": 1}",
+      "{\"version\": 1, \"searches\": [{\"items\": []}]}", "\x1f\x8b\x08 not json",
+      search + R"("refinements": {"lowestPrice": "-5"}}]})", search + R"("refinements": {"condition": "mint"}}]})",
+      search + R"("refinements": {"leaveOut": ["&"]}}]})", search + R"("refinements": []}]})",
+      // A search the editor does not make, read as the searches' file reads it.
+      R"({"version": 1, "searches": [{"words": "w", "listingType": 3, )"
+      R"("endingWindow": 2, "inDescription": false, "items": ["1"]}]})",
+      R"({"version": 1, "searches": [{"words": "w", "listingType": 0, )"
+      R"("endingWindow": 2, "inDescription": 1, "items": ["1"]}]})",
+      R"({"version": 1, "searches": [{"words": ")" + std::string(351, 'w') +
+          R"(", "listingType": 0, "endingWindow": 2, "inDescription": false, )"
+          R"("items": ["1"]}]})"};
   for (const std::string& damaged : damagedTexts) {
     std::string problem;
     EXPECT_EQ(SeenItems::fromJson(QByteArray::fromStdString(damaged), problem).searches(), 0u) << damaged;

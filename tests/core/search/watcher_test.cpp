@@ -32,17 +32,17 @@ struct Watched {
 
   Watched() {
     ebay.clock = now;
-    watcher.schedule().setClockKnown(true);
+    watcher.scheduler().setClockKnown(true);
     for (int number : {1, 2, 3}) watcher.slot(number).search.words = "words " + std::to_string(number);
     watcher.slot(1).results = {row("earlier")};
   }
   // That slot's search begun and finished with done.
   SearchReport finish(int slot, std::optional<SearchDone> done, bool shown) {
-    EXPECT_TRUE(watcher.schedule().ask(slot));
-    EXPECT_EQ(watcher.schedule().due().slot, slot);
+    EXPECT_TRUE(watcher.scheduler().ask(slot));
+    EXPECT_EQ(watcher.scheduler().due().slot, slot);
     const SearchRun run = watcher.beginRun();
     SearchReport report = watcher.finish(run, std::move(done), shown);
-    watcher.schedule().ended();
+    watcher.scheduler().ended();
     return report;
   }
 };
@@ -63,8 +63,8 @@ TEST(WatcherRun, BeginsWithTheSlotsSearchAndEbaysClockOfThatMoment) {
   Watched w;
   EXPECT_THROW(w.watcher.beginRun(), std::logic_error) << "no search is under way";
   w.watcher.slot(2).search = {"lens", 1, 0, true, {100, 200, Condition::New, {"case"}}};
-  ASSERT_TRUE(w.watcher.schedule().ask(2));
-  ASSERT_EQ(w.watcher.schedule().due().slot, 2);
+  ASSERT_TRUE(w.watcher.scheduler().ask(2));
+  ASSERT_EQ(w.watcher.scheduler().due().slot, 2);
   w.ebay.clock = now + 1.0 / 24;
   const SearchRun run = w.watcher.beginRun();
   EXPECT_EQ(run.slot, 2);
@@ -137,7 +137,6 @@ TEST(WatcherFinish, TheReportSaysWhatTheSearchCameTo) {
   for (const Case& c : cases) {
     Watched w;
     const SearchReport report = w.finish(c.slot, c.done, c.shown);
-    EXPECT_EQ(report.slot, c.slot) << c.what;
     EXPECT_EQ(report.answered, c.answered) << c.what;
     EXPECT_EQ(report.failed, c.failed) << c.what;
     EXPECT_EQ(report.status, c.status) << c.what;
@@ -146,7 +145,7 @@ TEST(WatcherFinish, TheReportSaysWhatTheSearchCameTo) {
     for (const ResultRow& kept : w.watcher.slot(c.slot).results) rows.push_back(kept.itemId);
     EXPECT_EQ(rows, c.slot == 1 || c.answered ? c.rows : std::vector<std::string>()) << c.what;
     EXPECT_EQ(w.watcher.slot(c.slot).searched, c.answered) << c.what;
-    EXPECT_TRUE(w.watcher.schedule().clockKnown()) << c.what;
+    EXPECT_TRUE(w.watcher.scheduler().clockKnown()) << c.what;
   }
 }
 
@@ -169,23 +168,23 @@ TEST(WatcherFinish, AFailureThatLosesTheClockStopsTheSearchesUntilItIsBack) {
   EXPECT_TRUE(report.clockLost);
   EXPECT_EQ(report.status, "eBay did not accept the application keys (see 'Your eBay keys' in the README), click "
                            "here to try again");
-  EXPECT_FALSE(w.watcher.schedule().clockKnown());
-  EXPECT_FALSE(w.watcher.schedule().ask(2));
+  EXPECT_FALSE(w.watcher.scheduler().clockKnown());
+  EXPECT_FALSE(w.watcher.scheduler().ask(2));
 }
 
 // eBay's daily limit reached: the round's other searches would only be refused too, the user's still comes.
 TEST(WatcherFinish, EbaysCallLimitEndsTheRound) {
   Watched w;
-  w.watcher.schedule().setCountdown(1);
-  ASSERT_TRUE(w.watcher.schedule().tick().roundStarted);
-  ASSERT_EQ(w.watcher.schedule().due().slot, 1);
-  ASSERT_TRUE(w.watcher.schedule().ask(3));
+  w.watcher.scheduler().setCountdown(1);
+  ASSERT_TRUE(w.watcher.scheduler().tick().roundStarted);
+  ASSERT_EQ(w.watcher.scheduler().due().slot, 1);
+  ASSERT_TRUE(w.watcher.scheduler().ask(3));
   const SearchReport report = w.watcher.finish(w.watcher.beginRun(), ended(EbayFailure::CallLimit), true);
-  w.watcher.schedule().ended();
+  w.watcher.scheduler().ended();
   EXPECT_EQ(report.status, "eBay's call limit is reached, please try again later");
-  EXPECT_EQ(w.watcher.schedule().due().slot, 3);
-  w.watcher.schedule().ended();
-  const DueSearch after = w.watcher.schedule().due();
+  EXPECT_EQ(w.watcher.scheduler().due().slot, 3);
+  w.watcher.scheduler().ended();
+  const DueSearch after = w.watcher.scheduler().due();
   EXPECT_EQ(after.slot, std::nullopt) << "slot 2 of the round was searched";
   EXPECT_EQ(after.wait, std::nullopt);
 }

@@ -150,10 +150,10 @@ TEST(BrowseApi, ASearchGivesTheAnswersItemsOrWhyNot) {
   for (const Case& one : cases) {
     Browse browse(2);
     browse.search = one.search;
-    Search choices;
-    choices.words = one.words;
-    choices.inDescription = one.inDescription;
-    const EbayOutcome outcome = browse.api.search(choices, datedTime);
+    Search search;
+    search.words = one.words;
+    search.inDescription = one.inDescription;
+    const EbayOutcome outcome = browse.api.search(search, datedTime);
     EXPECT_EQ(outcome.failure, one.failure) << one.what;
     EXPECT_EQ(numbersOf(outcome), one.items) << one.what;
     ASSERT_EQ(browse.api.ebayTimeNow().has_value(), one.time.has_value()) << one.what;
@@ -179,10 +179,10 @@ TEST(BrowseApi, WordsToLeaveOutAreLeftOutOfEbaysMostItems) {
               (i % 3 ? "Leica M6" : "Leica M6 CASE") + R"(", "buyingOptions": ["FIXED_PRICE"]})";
   Browse browse(0);
   browse.search = answeredOn(answer + "]}");
-  Search choices;
-  choices.words = "leica m6";
-  choices.refinements = {10000, std::nullopt, Condition::Used, {"case"}};
-  const EbayOutcome outcome = browse.api.search(choices, datedTime);
+  Search search;
+  search.words = "leica m6";
+  search.refinements = {10000, std::nullopt, Condition::Used, {"case"}};
+  const EbayOutcome outcome = browse.api.search(search, datedTime);
   ASSERT_TRUE(outcome.ok());
   EXPECT_EQ(outcome.items.size(), 100u);
   EXPECT_TRUE(std::none_of(outcome.items.begin(), outcome.items.end(),
@@ -221,9 +221,9 @@ TEST(BrowseApi, EbaysCountOfTheDaysSearchesRulesTheBudget) {
   EXPECT_EQ(callsTodayText(today), "eBay calls today: 0 of 10,000 searches, 1 of 1,000 tokens\n"
                                    "eBay counts 9,000 searches left for these keys until 08:00 GMT");
 
-  Search choices;
-  choices.words = "camera";
-  ASSERT_TRUE(browse.api.search(choices, datedTime).ok());
+  Search search;
+  search.words = "camera";
+  ASSERT_TRUE(browse.api.search(search, datedTime).ok());
   today = *browse.api.callsToday();
   EXPECT_EQ(today.searches, 1) << "the question for the limits is no search";
   EXPECT_EQ(today.searchesLeft, 8999);

@@ -28,9 +28,9 @@ struct Client {
     return o;
   }
   std::string url(const std::string& words = "camera") const {
-    Search choices;
-    choices.words = words;
-    return browseSearchUrl(loopback.sandbox->browseEndpoint(), choices, "EBAY_US",
+    Search search;
+    search.words = words;
+    return browseSearchUrl(loopback.sandbox->browseEndpoint(), search, "EBAY_US",
                            *parseEbayTime(ebayTimestamp(loopback.sandbox->now())));
   }
   int calls(const std::string& name) const {

@@ -95,9 +95,9 @@ TEST(TradingApi, ASearchGivesTheAnswersItemsAndAFailedOneNone) {
   };
   for (const Case& one : cases) {
     Trading trading(one.result);
-    Search choices;
-    choices.words = "ipod";
-    const EbayOutcome outcome = trading.api.search(choices, *parseEbayTime("2006-12-02T19:05:11.000Z"));
+    Search search;
+    search.words = "ipod";
+    const EbayOutcome outcome = trading.api.search(search, *parseEbayTime("2006-12-02T19:05:11.000Z"));
     EXPECT_EQ(outcome.failure, one.failure) << one.what;
     EXPECT_EQ(outcome.items, one.items) << one.what;
     ASSERT_EQ(trading.requests.size(), 1u) << one.what;
@@ -112,9 +112,9 @@ TEST(TradingApi, ThePriceRangeAndTheWordsToLeaveOutAreAppliedToEbaysItems) {
   std::string plainBody;
   {
     Trading plain(answered(fixture(searchAnswer)));
-    Search choices;
-    choices.words = "ipod";
-    plain.api.search(choices, *parseEbayTime("2006-12-02T19:05:11.000Z"));
+    Search search;
+    search.words = "ipod";
+    plain.api.search(search, *parseEbayTime("2006-12-02T19:05:11.000Z"));
     plainBody = plain.requests.at(0).body;
   }
   struct Case {
@@ -133,10 +133,10 @@ TEST(TradingApi, ThePriceRangeAndTheWordsToLeaveOutAreAppliedToEbaysItems) {
   };
   for (const Case& c : cases) {
     Trading trading(answered(fixture(searchAnswer)));
-    Search choices;
-    choices.words = "ipod";
-    choices.refinements = c.refinements;
-    const EbayOutcome outcome = trading.api.search(choices, *parseEbayTime("2006-12-02T19:05:11.000Z"));
+    Search search;
+    search.words = "ipod";
+    search.refinements = c.refinements;
+    const EbayOutcome outcome = trading.api.search(search, *parseEbayTime("2006-12-02T19:05:11.000Z"));
     ASSERT_TRUE(outcome.ok()) << c.what;
     std::vector<std::string> prices;
     for (const EbayItem& item : outcome.items) prices.push_back(item.currentPrice);
@@ -144,10 +144,10 @@ TEST(TradingApi, ThePriceRangeAndTheWordsToLeaveOutAreAppliedToEbaysItems) {
     EXPECT_EQ(trading.requests.at(0).body, plainBody) << c.what;
   }
   Trading trading(answered(fixture(searchAnswer)));
-  Search choices;
-  choices.words = "ipod";
-  choices.refinements.leaveOut = {"REPLACEMENT", "cybershot"};
-  const EbayOutcome outcome = trading.api.search(choices, *parseEbayTime("2006-12-02T19:05:11.000Z"));
+  Search search;
+  search.words = "ipod";
+  search.refinements.leaveOut = {"REPLACEMENT", "cybershot"};
+  const EbayOutcome outcome = trading.api.search(search, *parseEbayTime("2006-12-02T19:05:11.000Z"));
   std::vector<std::string> titles;
   for (const EbayItem& item : outcome.items) titles.push_back(item.title);
   EXPECT_EQ(titles, (std::vector<std::string>{"Sony RM-AV2500 [SONRMAV2500] Remote Control RMAV2500",
@@ -159,10 +159,10 @@ TEST(TradingApi, ThePriceRangeAndTheWordsToLeaveOutAreAppliedToEbaysItems) {
 TEST(TradingApi, ASearchForAConditionIsRefusedUnsent) {
   for (const Condition condition : {Condition::New, Condition::Used}) {
     Trading trading(answered(fixture(searchAnswer)));
-    Search choices;
-    choices.words = "ipod";
-    choices.refinements.condition = condition;
-    const EbayOutcome outcome = trading.api.search(choices, *parseEbayTime("2006-12-02T19:05:11.000Z"));
+    Search search;
+    search.words = "ipod";
+    search.refinements.condition = condition;
+    const EbayOutcome outcome = trading.api.search(search, *parseEbayTime("2006-12-02T19:05:11.000Z"));
     EXPECT_EQ(outcome.failure, EbayFailure::ConditionUnavailable);
     EXPECT_TRUE(outcome.items.empty());
     EXPECT_TRUE(trading.requests.empty());
