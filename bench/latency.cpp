@@ -9,6 +9,7 @@
 
 #include "bench/measuring.h"
 #include "support/guitest.h"
+#include "support/tradingcalls.h"
 
 namespace {
 double closeMs(MainWindow& form) {
@@ -36,7 +37,7 @@ int main(int argc, char** argv) {
       QElapsedTimer clock;
       clock.start();
       control<QPushButton>(*form, "searchNowButton")->click();
-      waitFor([&] { return status(*form).startsWith("There are") && !searchRequested; });
+      waitFor([&] { return status(*form).startsWith("There are") && searchOver(*form); });
       search.push_back(static_cast<double>(clock.nsecsElapsed()) / 1e6);
       // Waiting 0 to 99 ms before the next press: a worker that polled (every 100 ms, as it once did) would be met
       // at every moment of its poll, and the median would count the poll's mean wait.

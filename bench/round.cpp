@@ -72,7 +72,7 @@ RoundTimes runRound(MainWindow& form, int searches, std::chrono::milliseconds sp
   roundNow(form);
   const auto timeout = std::chrono::seconds(10) + searches * (spacing + std::chrono::seconds(2));
   const bool ended =
-      waitFor([&] { return static_cast<int>(times.shown.size()) == searches && !searchRequested; }, timeout);
+      waitFor([&] { return static_cast<int>(times.shown.size()) == searches && searchOver(form); }, timeout);
   QObject::disconnect(connection);
   if (!ended) {
     std::fprintf(stderr, "the round did not end: %d of %d searches shown, status \"%s\"\n",

@@ -25,12 +25,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const QString words =
       QString::fromUtf8(reinterpret_cast<const char*>(data) + 1, static_cast<qsizetype>(size - 1));
   if (!xmlText(words) || words.contains(QChar('\r'))) return 0; // XML reads a carriage return as a line end
-  SearchChoices choices;
-  choices.words = words.toStdString();
-  choices.listingType = data[0] % 3;
-  choices.endingWindow = data[0] / 3 % 3;
-  choices.searchInDescription = data[0] & 0x80;
-  const std::string body = searchRequest(choices, "TOKEN", "US", *parseEbayTime("2006-05-01T12:00:00"));
+  Search search;
+  search.words = words.toStdString();
+  search.listingType = data[0] % 3;
+  search.endingWindow = data[0] / 3 % 3;
+  search.inDescription = data[0] & 0x80;
+  const std::string body = searchRequest(search, "TOKEN", "US", *parseEbayTime("2006-05-01T12:00:00"));
   QXmlStreamReader reader(QByteArray::fromStdString(body));
   QString query;
   bool inQuery = false;

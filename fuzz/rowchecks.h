@@ -9,12 +9,11 @@
 
 namespace fuzzcheck {
 
-// The editor's choices and the slot's listing type from the input's first two bytes.
+// The search's listing type and window from the input's first two bytes.
 inline RowContext context(const std::uint8_t* data, double now) {
   RowContext context;
   context.listingType = data[0] % 3;
   context.endingWindow = data[1] % 3;
-  context.slotBuyItNow = static_cast<std::uint8_t>(data[0] / 3 % 3);
   context.now = now;
   return context;
 }

@@ -1,7 +1,6 @@
 // The search editor: the words box, the choices, and "Search Now".
 #include <QCheckBox>
 #include <QComboBox>
-#include <QCoreApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -36,7 +35,7 @@ void MainWindow::lockEditor() {
   ui->searchInDescriptionBox->setEnabled(false);
   enableRefinements(false);
   // Options disabled because the box is empty leave the box itself usable; so does another slot's search.
-  if (searchRequested && requestedSlot == selectedSlot) ui->searchWordsEdit->setEnabled(false);
+  if (shownSlotSearching()) ui->searchWordsEdit->setEnabled(false);
 }
 
 void MainWindow::updateEditorLocks() {
@@ -61,7 +60,7 @@ void MainWindow::onSearchWordsChanged() {
   if (fillingEditor || !slot) return;
   try {
     if (!ui->searchWordsEdit->text().isEmpty()) {
-      slot->words = ui->searchWordsEdit->text().toStdString();
+      slot->search.words = ui->searchWordsEdit->text().toStdString();
       searchChanged(selectedSlot);
       unlockEditor();
       return;
@@ -83,47 +82,32 @@ void MainWindow::onSearchWordsChanged() {
 
 void MainWindow::onSearchWordsKey(int key) {
   // Enter while this slot's search is under way does nothing; during another slot's, it asks for this one.
-  if (key == 13 && !(searchRequested && requestedSlot == selectedSlot)) onSearchNowClicked();
+  if (key == 13 && !shownSlotSearching()) onSearchNowClicked();
 }
 
 void MainWindow::onSearchNowClicked() {
-  if (!timeSynced || ui->searchWordsEdit->text().isEmpty()) return;
-  // Another slot's search is under way: this one goes right after it rather than being lost in it.
-  if (searchRequested && requestedSlot != selectedSlot) return watching->askFor(selectedSlot);
-  requestSearch(selectedSlot);
-}
-
-void MainWindow::requestSearch(int slot) {
-  // Fields that cannot be read send nothing: not the search without them, nor with what they held before.
-  if (slot == selectedSlot && !refinementsProblem.empty()) {
-    setStatusText("Nothing was sent to eBay: " + refinementsProblem);
-    continueRound();
+  if (!watching) return;
+  // Pressed while this slot's search is under way, the press is that search, which is said to be on its way.
+  if (shownSlotSearching()) {
+    if (watching->scheduler().clockKnown()) setStatusText("Connecting to eBay.......");
     return;
   }
-  setStatusText("Connecting to eBay.......");
-  focusBackToBox = slot == selectedSlot && ui->searchWordsEdit->hasFocus();
-  requestedSlot = slot;
-  searchRequested = true;
-  ui->hideButton->setEnabled(false);
-  // The text and the greyed button are painted before the worker takes the request up.
-  QCoreApplication::processEvents();
-  if (searchWorker) searchWorker->ask();
-  wakeMascot();
+  // Asked while another slot's search is under way, this one goes right after it rather than being lost in it.
+  if (watching->scheduler().ask(selectedSlot)) searchWhatIsDue();
 }
 
 void MainWindow::onListingTypeChosen() {
   const int item = ui->listingTypeGroup->itemIndex();
   ui->timeWindowGroup->setTitle(item == 0 ? "Ending in next:" : "Started in last:");
-  keepChoice([&](SearchSlot& slot) { slot.buyItNow = static_cast<std::uint8_t>(item); });
+  keepChoice([&](SearchSlot& slot) { slot.search.listingType = item; });
 }
 
 void MainWindow::onTimeWindowChosen() {
-  keepChoice(
-      [&](SearchSlot& slot) { slot.endingWindow = static_cast<std::uint8_t>(ui->timeWindowGroup->itemIndex()); });
+  keepChoice([&](SearchSlot& slot) { slot.search.endingWindow = ui->timeWindowGroup->itemIndex(); });
 }
 
 void MainWindow::onSearchInDescriptionToggled() {
-  keepChoice([&](SearchSlot& slot) { slot.inDescription = ui->searchInDescriptionBox->isChecked(); });
+  keepChoice([&](SearchSlot& slot) { slot.search.inDescription = ui->searchInDescriptionBox->isChecked(); });
 }
 
 void MainWindow::keepChoice(const std::function<void(SearchSlot&)>& store) {
@@ -145,7 +129,7 @@ void MainWindow::onRefinementsEdited() {
                          static_cast<Condition>(ui->conditionBox->currentIndex()), ui->leaveOutEdit->text()};
   const RefinementsReading reading = readRefinements(typed);
   showRefinementProblems(reading);
-  if (reading.refinements) keepChoice([&](SearchSlot& slot) { slot.refinements = *reading.refinements; });
+  if (reading.refinements) keepChoice([&](SearchSlot& slot) { slot.search.refinements = *reading.refinements; });
 }
 
 void MainWindow::showRefinementProblems(const RefinementsReading& reading) {
@@ -195,4 +179,8 @@ void MainWindow::fillRefinements(const Refinements& refinements) {
 
 SearchSlot* MainWindow::shownSlot() {
   return watching && selectedSlot >= 1 ? &watching->slot(selectedSlot) : nullptr;
+}
+
+bool MainWindow::shownSlotSearching() const {
+  return watching && selectedSlot >= 1 && watching->scheduler().underWay() == selectedSlot;
 }

@@ -3,9 +3,7 @@
 std::atomic<bool> shuttingDown{false};
 std::atomic<bool> closing{false};
 std::atomic<bool> timeSyncRequested{false};
-std::atomic<bool> timeSynced{false};
 std::atomic<bool> timeSyncFailed{false};
-std::atomic<bool> searchRequested{false};
 std::atomic<bool> fillingEditor{false};
 
 std::atomic<bool> clockWorkerStarted{false};
@@ -13,7 +11,7 @@ std::atomic<bool> searchWorkerStarted{false};
 std::atomic<bool> mascotWorkerStarted{false};
 
 void resetSharedState() {
-  for (auto* flag : {&shuttingDown, &closing, &timeSyncRequested, &timeSynced, &timeSyncFailed, &searchRequested,
-                     &fillingEditor, &clockWorkerStarted, &searchWorkerStarted, &mascotWorkerStarted})
+  for (auto* flag : {&shuttingDown, &closing, &timeSyncRequested, &timeSyncFailed, &fillingEditor,
+                     &clockWorkerStarted, &searchWorkerStarted, &mascotWorkerStarted})
     *flag = false;
 }

@@ -1,5 +1,5 @@
-// What the two workers hand over to the window: a search read from the editor and shown once done, eBay's time,
-// and the report of a failed call, in words chosen from how it failed.
+// What the two workers hand over to the window: a search as it begins and as it ends, eBay's time, and the report
+// of a failed call. What a finished search means is the watcher's to say; the window draws it.
 #include <QCheckBox>
 #include <QLineEdit>
 #include <QPushButton>
@@ -13,91 +13,69 @@
 #include "gui/mainwindow.h"
 #include "ui_mainwindow.h"
 
-namespace {
-
-// What a search of a slot other than the one shown found, said in the status line: 'Watched "leica m6": 12
-// results, 3 new'.
-std::string watchedText(const SearchSlot& slot) {
-  const std::size_t rows = slot.results.size();
-  std::string text =
-      "Watched \"" + slot.words + "\": " + std::to_string(rows) + (rows == 1 ? " result" : " results");
-  if (const int fresh = slot.newItems(); fresh > 0) text += ", " + std::to_string(fresh) + " new";
-  return text;
-}
-
-} // namespace
-
 SearchRun MainWindow::beginSearchRun() {
+  SearchRun run = watching->beginRun();
   // The shown slot's search locks its editor and clears its grid; another slot's runs behind them.
-  const bool shown = requestedSlot == selectedSlot;
+  const bool shown = run.slot == selectedSlot;
   if (shown) {
     lockEditor();
     ui->resultsGrid->clearCells();
   }
-  SearchRun run;
-  run.slot = requestedSlot;
   // The close may have begun meanwhile: then nothing more is shown, and no eBay is asked.
-  if (shuttingDown) return run;
-  const SearchSlot& slot = watching->slot(requestedSlot);
-  setStatusText(shown ? "Searching eBay..... " : "Searching eBay for \"" + slot.words + "\"..... ");
-  // The editor keeps the shown slot's search in the slot as it changes.
-  run.choices = slot.choices();
-  run.slotBuyItNow = slot.buyItNow;
-  // Read here rather than kept ticking: the watcher's clock counts the time since eBay last told it.
-  run.ebayTime = watching->ebayTime();
+  if (shuttingDown) {
+    run.search = {};
+    return run;
+  }
+  setStatusText(shown ? "Searching eBay..... " : "Searching eBay for \"" + run.search.words + "\"..... ");
   return run;
 }
 
 void MainWindow::finishSearchRun(const SearchRun& run, std::optional<SearchDone>& done) {
   const bool shown = run.slot == selectedSlot;
-  SearchSlot& slot = watching->slot(run.slot);
-  // A failed call ends the request itself: a "Search Now" pressed since is a new one and stays.
-  bool endedByFailure = false;
-  if (done && !done->outcome.ok()) {
-    const EbayOutcome& outcome = done->outcome;
-    // The close keeps its own text.
-    if (outcome.failure != EbayFailure::Cancelled && searchRequested) {
-      const std::string text = failureText(outcome, outcome.losesTheClock());
-      reportSearchFailure(text);
-      // eBay's clock went with the token: a click on the status line asks for both again.
-      if (outcome.losesTheClock()) reportTimeSyncFailure(text);
-    }
-    // eBay says its limit for the day is reached: the round's other searches would only be refused too.
-    if (outcome.failure == EbayFailure::CallLimit) watching->endRound();
-    endedByFailure = true;
-  } else if (done) {
+  const SearchReport report = watching->finish(run, std::move(done), shown);
+  if (report.failed) {
+    setStatusText(report.status);
+    // eBay's clock went with the failure: a click on the status line asks for it again.
+    if (report.clockLost) reportTimeSyncFailure(report.status);
+  } else if (report.answered) {
     setStatusText("Processing results");
-    // An answer that tells eBay's time keeps the clock.
-    if (done->outcome.ebayTime) setEbayTime(*done->outcome.ebayTime);
-    if (done->unreadablePrice) reportError(*done->unreadablePrice);
-    // Put in place in one step right before the redraw; the grid stays as it was after a failure.
-    slot.results = std::move(done->rows);
-    slot.searched = true;
+    if (report.unreadablePrice) reportError(*report.unreadablePrice);
     showSlotInBar(run.slot);
+    // The shown slot's count is said once its rows are drawn whole.
     if (shown)
-      showResults(done->outcome.widened);
+      showResults(report.status);
     else
-      setStatusText(watchedText(slot));
+      setStatusText(report.status);
   } else if (!shuttingDown && shown) {
+    // No search was made: the grid the run cleared shows the slot's rows again.
     showResults();
   }
   if (shown) unlockEditor();
-  // Otherwise the request ends here, together with the hide button, so that a press absorbed by the finished run
-  // cannot leave the button greyed with no search to bring it back.
-  if (!endedByFailure) endSearchRequest();
+  // The search ends before the window may come back with its slot, which then shows it as over.
+  endSearch();
   if (!timeSyncFailed) {
-    tellItemsFound(run.slot, slot.results.size(), done && done->outcome.ok());
+    const SearchSlot& slot = watching->slot(run.slot);
+    tellItemsFound(run.slot, slot.results.size(), report.answered);
     if (shown) unlockEditor();
   }
-  continueRound();
+  searchWhatIsDue();
 }
 
-void MainWindow::searchRunError(const char* step, const std::string& errorClass) {
+void MainWindow::searchRunError(int slot, const char* step, const std::string& errorClass) {
   reportError(errorMessage(errortext::searching, errorClass, step, config.supportAddress));
-  // Never left in the searching state.
+  // Never left in the searching state. A run that failed after its finish had ended it leaves the search under
+  // way since then alone.
+  if (slot && watching->scheduler().underWay() != slot) return;
   unlockEditor();
-  endSearchRequest();
-  continueRound();
+  endSearch();
+  searchWhatIsDue();
+}
+
+void MainWindow::endSearch() {
+  watching->scheduler().ended();
+  // The hide button comes back with the end of the search, so that no press can leave it greyed; the close leaves
+  // the window as it is.
+  if (!shuttingDown) ui->hideButton->setEnabled(true);
 }
 
 std::string MainWindow::beginTimeSync() {
@@ -106,13 +84,16 @@ std::string MainWindow::beginTimeSync() {
   return remembered;
 }
 
-void MainWindow::timeSyncDone(double time, const std::string& remembered) {
-  setEbayTime(time);
-  timeSynced = true;
+void MainWindow::timeSyncDone(const std::string& remembered) {
   timeSyncRequested = false;
   setStatusText(remembered);
-  // Queued: the greeting comes after the remembered text, and the worker need not wait for it.
-  if (startWaitsForClock) QMetaObject::invokeMethod(this, &MainWindow::completeStart, Qt::QueuedConnection);
+  watching->scheduler().setClockKnown(true);
+  // Queued: the greeting comes after the remembered text, and the worker need not wait for it. The start's last
+  // step then asks for what waited for eBay's clock, so that no search begins before the greeting.
+  if (startWaitsForClock)
+    QMetaObject::invokeMethod(this, &MainWindow::completeStart, Qt::QueuedConnection);
+  else
+    searchWhatIsDue();
 }
 
 void MainWindow::timeSyncFailure(const EbayOutcome& outcome) {
@@ -123,18 +104,7 @@ void MainWindow::timeSyncFailure(const EbayOutcome& outcome) {
 void MainWindow::reportTimeSyncFailure(const std::string& text) {
   setStatusText(text);
   timeSyncRequested = false;
-  timeSynced = false;
   timeSyncFailed = true;
-}
-
-void MainWindow::reportSearchFailure(const std::string& text) {
-  setStatusText(text);
-  endSearchRequest();
-}
-
-void MainWindow::endSearchRequest() {
-  searchRequested = false;
-  ui->hideButton->setEnabled(true);
 }
 
 void MainWindow::onStatusLineClicked() {
@@ -142,7 +112,7 @@ void MainWindow::onStatusLineClicked() {
   timeSyncFailed = false;
   // The start's last step runs again once eBay's time is known.
   startWaitsForClock = true;
-  if (timeSynced)
+  if (watching->scheduler().clockKnown())
     QMetaObject::invokeMethod(this, &MainWindow::completeStart, Qt::QueuedConnection);
   else
     askForClock();

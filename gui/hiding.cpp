@@ -26,9 +26,9 @@ void MainWindow::tellItemsFound(int slot, std::size_t items, bool answered) {
   }
   // Staying hidden: the tray tells what was found, and what is new in all the slots since the window went. The
   // rows a failed search left are news already told.
-  const SearchSlot& search = watching->slot(slot);
-  tray->tellFound(slot, QString::fromStdString(search.words), static_cast<int>(items),
-                  answered ? std::span(search.results) : std::span<const ResultRow>());
+  const SearchSlot& found = watching->slot(slot);
+  tray->tellFound(slot, QString::fromStdString(found.search.words), static_cast<int>(items),
+                  answered ? std::span(found.results) : std::span<const ResultRow>());
 }
 
 void MainWindow::onNotificationClicked(int slot) {

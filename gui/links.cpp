@@ -18,7 +18,7 @@ void MainWindow::onViewItem() {
     const SearchSlot* slot = shownSlot();
     // The titles name no item.
     const int chosenRow = ui->resultsGrid->chosenRow();
-    if (!timeSynced || !slot || chosenRow == 0) return;
+    if (!watching || !watching->scheduler().clockKnown() || !slot || chosenRow == 0) return;
     const auto& results = slot->results;
     if (results.empty()) return;
     // Row 0 holds the titles; a row that names no item (none chosen yet, or left from a longer list)

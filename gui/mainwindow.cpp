@@ -276,17 +276,14 @@ void MainWindow::startUp() {
   ebay = chooseEbayApi(config, transport, dataFolder + "ebay-calls.json", options.elapsed, options.ebayCall);
   closing = false;
   timeSyncFailed = false;
-  // The ten slots, the items seen by earlier searches and eBay's clock.
-  watching =
-      std::make_unique<Watcher>(*ebay, config.currencyCode, config.currencySymbol, dataFolder + "seen-items.json",
-                                dataFolder + "searches.json", options.elapsed);
+  // The ten slots and what to search next and when.
+  watching = std::make_unique<Watcher>(*ebay, dataFolder + "searches.json", options.roundSpacing, options.elapsed);
   if (const std::optional<WindowSize> kept = watching->windowSize())
     resize(QSize(kept->width, kept->height).expandedTo(minimumSize()));
   ui->priceCurrencyLabel->setText(QString::fromStdString(ebay->priceCurrency()));
   mascotFrameNumber = 1;
   selectedSlot = -1;
   shuttingDown = false;
-  timeSynced = false;
 
   if (!guarded(errortext::starting, "creating time thread", [&] {
         if (options.beforeCreatingTimeThread) options.beforeCreatingTimeThread();
@@ -309,7 +306,6 @@ void MainWindow::startUp() {
         connect(tray, &TrayKeeper::iconClicked, this, &MainWindow::bringBack);
         connect(tray, &TrayKeeper::noticeClicked, this, &MainWindow::onNotificationClicked);
         fillingEditor = false;
-        searchRequested = false;
         for (int slot = 1; slot <= SearchSlots::slotCount; ++slot) showSlotInBar(slot);
         selectedSlot = 1;
         ui->slotBar->select(1);
@@ -351,7 +347,8 @@ void MainWindow::onFirstShow() {
 }
 
 void MainWindow::completeStart() {
-  if (closing || shuttingDown || timeSyncFailed || !timeSynced || !startWaitsForClock) return;
+  if (closing || shuttingDown || timeSyncFailed || !watching->scheduler().clockKnown() || !startWaitsForClock)
+    return;
   startWaitsForClock = false;
   guarded(errortext::general, "initialising values", [&] {
     // Slot 1 is selected, with its search (kept from the last time, or none) in the editor.
@@ -361,7 +358,9 @@ void MainWindow::completeStart() {
       onSearchPicked(1);
     updateEditorLocks();
     if (!searchWorker) {
-      searchWorker = std::make_unique<SearchWorker>(*watching, static_cast<SearchWindow&>(*this));
+      // The worker's own: the items seen by earlier searches, read here from the data folder.
+      SearchRunner runner(*ebay, config.currencyCode, config.currencySymbol, dataFolder + "seen-items.json");
+      searchWorker = std::make_unique<SearchWorker>(std::move(runner), static_cast<SearchWindow&>(*this));
       searchWorker->setParent(this);
       searchWorker->setObjectName("searchWorker");
       searchWorker->start();
@@ -371,6 +370,8 @@ void MainWindow::completeStart() {
     ui->hideButton->setEnabled(true);
     ui->searchWordsEdit->setFocus();
     setStatusText("Welcome to Trovadex!");
+    // What was asked for before the worker was there goes now.
+    searchWhatIsDue();
   });
 }
 

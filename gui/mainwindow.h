@@ -2,7 +2,8 @@
 // The main window: what a caller needs of it is to make it, show it, bring it back from the tray, wait for its
 // workers at the end, and its signals. Its controls, timers, workers and handlers are its own. Parts with state of
 // their own are objects of their own (the status line, the results grid, the bar of ten searches, the tray); what
-// needs no widget lives in the watcher (core/search/watcher.h), which the window observes and draws.
+// needs no widget lives in the watcher (core/search/watcher.h): the slots, what to search next and when, and what
+// a finished search means, which the window draws.
 #include <QMainWindow>
 #include <QTimer>
 #include <array>
@@ -41,8 +42,8 @@ public:
     HttpsCaller ebayCall;                           // empty: every eBay call over HTTPS (httpsCall)
     QString dataFolder;                             // the program's data folder; empty: defaultDataFolder()
     std::optional<bool> trayAvailable;              // empty: ask the desktop
-    ElapsedClock elapsed;                           // empty: this machine's clock, sleep included
-    std::chrono::milliseconds roundSpacing{5000};   // between two searches of the automatic round
+    ElapsedClock elapsed; // empty: this machine's clock, sleep included; eBay's clock and the round's spacing
+    std::chrono::milliseconds roundSpacing{5000}; // from the end of a search to the automatic round's next
     SearchIntervals searchIntervals = standardSearchIntervals; // the choices of "Search every:", in seconds
   };
 
@@ -77,7 +78,7 @@ private Q_SLOTS:
   void onAutoSearchToggled();
   void onIntervalChosen();
   void onCountdownTick();
-  void onRoundTimer();
+  void onRoundTimer(); // the round's next search is due
   void onClockCheckDue();
   void onStatusLineClicked();
 
@@ -113,9 +114,9 @@ private:
   // The search worker's and the time worker's hand-overs, each run on this thread.
   SearchRun beginSearchRun() override;
   void finishSearchRun(const SearchRun& run, std::optional<SearchDone>& done) override;
-  void searchRunError(const char* step, const std::string& errorClass) override;
+  void searchRunError(int slot, const char* step, const std::string& errorClass) override;
   std::string beginTimeSync() override;
-  void timeSyncDone(double time, const std::string& remembered) override;
+  void timeSyncDone(const std::string& remembered) override;
   void timeSyncFailure(const EbayOutcome& outcome) override;
 
   // Start-up and shut-down.
@@ -143,13 +144,17 @@ private:
 
   // Automatic search and eBay's clock.
   void loadCountdown();
-  void showCountdown();
-  // The automatic round: every watched slot with words, one search after another, spaced apart.
-  void startRound();
-  // The end of a search asks the round for the next.
-  void continueRound();
-  // eBay's time has come in: the clock goes on from it.
-  void setEbayTime(double time);
+  // The countdown's label: those seconds, or the countdown's own; it stands still while a search is under way.
+  void showCountdown(std::optional<int> seconds = std::nullopt);
+  // The one place a search starts: whatever the scheduler says is due, once the search worker is there. Asked
+  // whenever something may have made a search due: a press, the countdown, the end of a search, eBay's clock, the
+  // round's timer.
+  void searchWhatIsDue();
+  // Asks the search worker for the slot's search, now under way; when the shown slot's refinement fields cannot be
+  // read, nothing is sent, the status line says why, and the search ends at once.
+  void startSearch(int slot);
+  // The search under way is over, and the window may be hidden again.
+  void endSearch();
 
   // A search of that slot ended with items: the hidden window comes back, or, with "Pop up when items found"
   // unticked, the tray tells what was found. answered: the rows are this search's, not those a failed one left.
@@ -161,8 +166,6 @@ private:
   void lockEditor();
   void updateEditorLocks();
   void clearEditor();
-  // Asks the search worker for that slot's search.
-  void requestSearch(int slot);
   // The selected slot's search into the editor, and a choice made in the editor into the slot.
   void fillEditor();
   void keepChoice(const std::function<void(SearchSlot&)>& store);
@@ -178,17 +181,17 @@ private:
   void searchChanged(int slot);
   // The slot the editor and the grid show; none before the slots are made (or after a failed start).
   SearchSlot* shownSlot();
+  // Whether the search under way is the shown slot's.
+  bool shownSlotSearching() const;
 
-  // The grid and the status line. widened: what eBay changed in the search, said after the count.
-  void showResults(const std::string& widened = {});
+  // The shown slot's rows drawn in the grid, then said in the status line: in those words, or counted. Nothing is
+  // said when another drawing began meanwhile.
+  void showResults(const std::optional<std::string>& said = std::nullopt);
   // The about panel's text, with the eBay calls of eBay's day when the way to eBay counts them.
   void showAboutText();
   std::string statusText() const;
   void setStatusText(const std::string& text);
-  // A failed clock or search call reported to the user, on this thread: status text and the work's flags.
-  void reportSearchFailure(const std::string& text);
-  // The search request is over: a new one may be made, and the window may be hidden again.
-  void endSearchRequest();
+  // eBay's clock is lost: the status line says why, and a click on it asks for the clock again.
   void reportTimeSyncFailure(const std::string& text);
 
   // Runs a step; an error in it is reported with the step's message. Gives false after an error.
@@ -198,13 +201,12 @@ private:
   Options options;
   TransportOptions transport;
   Settings config;
-  std::unique_ptr<EbayApi> ebay;     // the way to eBay the settings chose
+  std::unique_ptr<EbayApi> ebay;     // the way to eBay the settings chose, which keeps eBay's clock
   std::unique_ptr<Watcher> watching; // made by startUp
   QString folder;
   QString helpFile;
   QString dataFolder;
   int selectedSlot = -1;     // the slot the editor and the grid show: 1 once the window is created
-  int requestedSlot = 1;     // the slot of the search asked for last
   int mascotFrameNumber = 1; // the mascot's picture: 2 shows the second one
   bool threadsAwaited = false;
   bool startWaitsForClock = false; // the start's last step runs once eBay's time is known

@@ -1,5 +1,4 @@
-// Zib flaps while the program is busy: a search asked for or under way, eBay's time asked for, or the program
-// stopping.
+// Zib flaps while the program is busy: a search under way, eBay's time asked for, or the program stopping.
 #include <QFrame>
 
 #include "gui/globals.h"
@@ -9,7 +8,8 @@
 
 bool MainWindow::flapMascot() {
   // Once the close is under way Zib stands still.
-  if (closing || !(searchRequested || timeSyncRequested || shuttingDown)) return false;
+  const bool searching = watching && watching->scheduler().underWay();
+  if (closing || !(searching || timeSyncRequested || shuttingDown)) return false;
   if (mascotFrameNumber == 1) {
     mascotFrameNumber = 2;
     ui->mascotFlapFrame->setVisible(true);

@@ -19,7 +19,7 @@ void MainWindow::onSearchPicked(int slot) {
   ui->slotBar->select(slot);
   fillEditor();
   // The slot's own search under way keeps its editor locked until it ends; another slot's leaves it free.
-  const bool running = searchRequested && requestedSlot == slot;
+  const bool running = shownSlotSearching();
   updateEditorLocks();
   if (running) lockEditor();
   ui->searchWordsEdit->setEnabled(!running);
@@ -33,15 +33,15 @@ void MainWindow::onSearchPicked(int slot) {
 }
 
 void MainWindow::fillEditor() {
-  const SearchSlot& slot = *shownSlot();
+  const Search& search = shownSlot()->search;
   // The choices are the slot's already: the editor's handlers store nothing meanwhile.
   fillingEditor = true;
-  ui->searchWordsEdit->setText(QString::fromStdString(slot.words));
-  ui->listingTypeGroup->setItemIndex(slot.buyItNow);
-  ui->timeWindowGroup->setItemIndex(slot.endingWindow);
-  ui->searchInDescriptionBox->setChecked(slot.inDescription);
+  ui->searchWordsEdit->setText(QString::fromStdString(search.words));
+  ui->listingTypeGroup->setItemIndex(search.listingType);
+  ui->timeWindowGroup->setItemIndex(search.endingWindow);
+  ui->searchInDescriptionBox->setChecked(search.inDescription);
   fillingEditor = false;
-  fillRefinements(slot.refinements);
+  fillRefinements(search.refinements);
 }
 
 void MainWindow::onWatchToggled(int slot, bool watched) {
@@ -51,10 +51,10 @@ void MainWindow::onWatchToggled(int slot, bool watched) {
 }
 
 void MainWindow::showSlotInBar(int slot) {
-  const SearchSlot& search = watching->slot(slot);
-  const QString words = QString::fromStdString(search.words);
-  ui->slotBar->showSlot(slot, words, searchTipLines(words, search.refinements, ebay->priceCurrency()),
-                        search.newItems(), search.watched);
+  const SearchSlot& shown = watching->slot(slot);
+  const QString words = QString::fromStdString(shown.search.words);
+  ui->slotBar->showSlot(slot, words, searchTipLines(words, shown.search.refinements, ebay->priceCurrency()),
+                        shown.newItems(), shown.watched);
 }
 
 void MainWindow::searchChanged(int slot) {

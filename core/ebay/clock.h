@@ -1,8 +1,12 @@
 #pragma once
-// eBay's clock between two synchronisations: the time eBay gave, moved on by a clock of this machine that
-// keeps counting while the machine sleeps, so no tick lost to a suspend or a busy window puts it behind.
+// eBay's clock: the time eBay told last, moved on by a clock of this machine that keeps counting while the
+// machine sleeps, so no tick lost to a suspend or a busy window puts it behind. The program keeps one, in its way
+// to eBay (EbayApi::ebayTimeNow): every answer that tells eBay's time sets it, and a search reads it as it begins.
+// The workers set it and the window reads it, so it guards itself.
 #include <chrono>
 #include <functional>
+#include <mutex>
+#include <optional>
 
 // The time since some fixed moment, suspended time included.
 using ElapsedClock = std::function<std::chrono::nanoseconds()>;
@@ -11,14 +15,15 @@ std::chrono::nanoseconds sinceBoot();
 
 class EbayClock {
 public:
-  explicit EbayClock(ElapsedClock elapsed = sinceBoot) : elapsed(std::move(elapsed)) {}
+  explicit EbayClock(ElapsedClock elapsed = sinceBoot) : elapsed(elapsed ? std::move(elapsed) : sinceBoot) {}
   // eBay's time, as days since 30 December 1899, as it was just now.
   void synchronise(double ebayTime);
-  // eBay's time now.
-  double now() const;
+  // eBay's time now; none before eBay has told it.
+  std::optional<double> now() const;
 
 private:
-  ElapsedClock elapsed;
-  double synchronisedTime = 0;
+  const ElapsedClock elapsed;
+  mutable std::mutex lock;
+  std::optional<double> synchronisedTime;
   std::chrono::nanoseconds synchronisedAt{0};
 };

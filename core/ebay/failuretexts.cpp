@@ -33,8 +33,10 @@ std::string failureText(const EbayOutcome& outcome, bool forClock) {
   case EbayFailure::ConditionUnavailable:
     return "Condition cannot be used with the Trading API (its answers do not tell an item's condition), please "
            "set it to any";
+  case EbayFailure::TokenRefused:
   case EbayFailure::Refused:
-    return "eBay refused the " + std::string(outcome.tokenCall ? "token request" : "search") + ": " +
+    return "eBay refused the " +
+           std::string(outcome.failure == EbayFailure::TokenRefused ? "token request" : "search") + ": " +
            (outcome.refusal.empty() ? "HTTP status " + std::to_string(outcome.status) : outcome.refusal);
   case EbayFailure::None:
   case EbayFailure::Cancelled:

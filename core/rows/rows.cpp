@@ -5,7 +5,7 @@
 #include <cmath>
 
 #include "core/ebay/datetime.h"
-#include "core/ebay/searchchoices.h"
+#include "core/ebay/search.h"
 #include "core/text/plaintext.h"
 
 std::optional<std::string> amountText(std::string_view price) {
@@ -97,9 +97,10 @@ RowBuild buildRows(const std::vector<EbayItem>& records, const RowContext& conte
       row.buyItNowText = r.buyItNowPrice.empty() ? none : priceText(r.buyItNowPrice, r.buyItNowCurrency, context);
     }
     const auto end = parseEbayTime(r.endTime);
-    const auto& from = context.slotBuyItNow == 0 ? end : start;
+    // An auction counts down to its end, a fixed-price listing up from its start.
+    const auto& from = context.listingType == 0 ? end : start;
     if (from) {
-      const double span = context.slotBuyItNow == 0 ? *from - context.now : context.now - *from;
+      const double span = context.listingType == 0 ? *from - context.now : context.now - *from;
       row.timeText = spanText(span).value_or(std::string());
     }
     build.rows.push_back(std::move(row));

@@ -1,7 +1,6 @@
 #pragma once
 // eBay's items turned into the grid's display rows: prices, time texts, the listing-type and window rules and the
 // 50-row cut, the same for every way to eBay.
-#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -19,11 +18,10 @@ std::optional<std::string> amountText(std::string_view price);
 std::optional<std::string> spanText(double days);
 
 struct RowContext {
-  int listingType = 0;              // the editor's choice: 0 Auctions, 1 Buy-it-Now, 2 eBay Stores
-  int endingWindow = 2;             // 0 one hour, 1 one day, 2 whenever
-  bool wheneverUnbounded = false;   // "Whenever" keeps a listing however long ago it started
-  std::uint8_t slotBuyItNow = 0;    // the slot's stored listing type: 0 counts down to the end
-  double now = 0;                   // eBay's clock
+  int listingType = 0;            // the search's: 0 Auctions, counted down to the end; 1 Buy-it-Now, 2 eBay Stores
+  int endingWindow = 2;           // 0 one hour, 1 one day, 2 whenever
+  bool wheneverUnbounded = false; // "Whenever" keeps a listing however long ago it started
+  double now = 0;                 // eBay's clock
   std::string currencyCode = "USD"; // shown by its symbol; another currency by its code
   std::string currencySymbol = "$";
 };

@@ -22,5 +22,5 @@ std::unique_ptr<EbayApi> chooseEbayApi(const Settings& s, const TransportOptions
                       s.countryCode,
                       s.currencyCode,
                       s.timeShiftHours},
-      options, std::move(call));
+      options, std::move(elapsed), std::move(call));
 }

@@ -8,8 +8,8 @@
 #include "core/ebay/transport.h"
 #include "core/settings/settings.h"
 
-// callsFile: where the calls of eBay's day are kept across restarts (none when empty); call: how eBay's calls are
-// made, httpsCall when empty.
+// callsFile: where the calls of eBay's day are kept across restarts (none when empty); elapsed: this machine's
+// clock, which moves eBay's on; call: how eBay's calls are made, httpsCall when empty.
 std::unique_ptr<EbayApi> chooseEbayApi(const Settings& settings, const TransportOptions& options,
                                        const QString& callsFile, ElapsedClock elapsed = sinceBoot,
                                        HttpsCaller call = httpsCall);

@@ -3,8 +3,6 @@
 #include <algorithm>
 #include <stdexcept>
 
-SearchChoices SearchSlot::choices() const { return {words, buyItNow, endingWindow, inDescription, refinements}; }
-
 int SearchSlot::newItems() const {
   return static_cast<int>(
       std::count_if(results.begin(), results.end(), [](const ResultRow& row) { return row.isNew; }));

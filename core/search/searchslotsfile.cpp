@@ -7,19 +7,9 @@
 
 #include "core/logging.h"
 #include "core/search/privatefile.h"
-#include "core/search/refinementsjson.h"
+#include "core/search/searchjson.h"
 
 namespace {
-
-// A choice's index, when the value is one of the choices.
-bool readChoice(const QJsonValue& value, int choices, std::uint8_t& index) {
-  if (!value.isDouble()) return false;
-  const double number = value.toDouble();
-  // The range first: casting a number beyond int's range to int is undefined.
-  if (number < 0 || number >= choices || number != static_cast<int>(number)) return false;
-  index = static_cast<std::uint8_t>(number);
-  return true;
-}
 
 // A size no screen of today exceeds: a larger one is not the window's.
 constexpr int largestWindowSide = 100000;
@@ -43,12 +33,8 @@ QByteArray slotsToJson(const SearchSlots& slots) {
   QJsonArray searches;
   for (int number = 1; number <= SearchSlots::slotCount; ++number) {
     const SearchSlot& slot = slots.slot(number);
-    QJsonObject search{{"words", QString::fromStdString(slot.words)},
-                       {"listingType", slot.buyItNow},
-                       {"endingWindow", slot.endingWindow},
-                       {"inDescription", slot.inDescription},
-                       {"watched", slot.watched}};
-    refinementsToJson(slot.refinements, search);
+    QJsonObject search{{"watched", slot.watched}};
+    searchToJson(slot.search, search);
     searches.append(search);
   }
   QJsonObject file{{"version", 1}, {"slots", searches}};
@@ -74,30 +60,17 @@ bool slotsFromJson(const QByteArray& text, SearchSlots& slots, std::string& prob
   for (int number = 1; number <= SearchSlots::slotCount; ++number) {
     const QJsonObject fields = list.toArray().at(number - 1).toObject();
     SearchSlot& slot = read.slot(number);
-    const QJsonValue words = fields.value("words");
-    const bool valid = words.isString() && readChoice(fields.value("listingType"), 3, slot.buyItNow) &&
-                       readChoice(fields.value("endingWindow"), 3, slot.endingWindow) &&
-                       fields.value("inDescription").isBool() && fields.value("watched").isBool() &&
-                       refinementsFromJson(fields, slot.refinements);
-    const QString text = words.toString();
-    slot.words = text.toStdString();
-    // Longer words than the box takes would be searched for without being seen.
-    if (!valid || text.size() > SearchSlot::maxWordsLength) {
+    if (!searchFromJson(fields, slot.search) || !fields.value("watched").isBool()) {
       problem = "search " + std::to_string(number) + " is not one the program keeps";
       return false;
     }
-    slot.inDescription = fields.value("inDescription").toBool();
     slot.watched = fields.value("watched").toBool();
   }
   for (int number = 1; number <= SearchSlots::slotCount; ++number) {
     SearchSlot& slot = slots.slot(number);
     SearchSlot& kept = read.slot(number);
-    slot.words = std::move(kept.words);
-    slot.buyItNow = kept.buyItNow;
-    slot.endingWindow = kept.endingWindow;
-    slot.inDescription = kept.inDescription;
+    slot.search = std::move(kept.search);
     slot.watched = kept.watched;
-    slot.refinements = std::move(kept.refinements);
   }
   slots.windowSize = readWindowSize(document.object().value("window"));
   return true;

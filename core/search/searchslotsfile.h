@@ -1,5 +1,5 @@
 #pragma once
-// The slots' searches across restarts: each slot's words, choices and watched tick (never its rows) in one file of
+// The slots' searches across restarts: each slot's search and watched tick (never its rows) in one file of
 // the data folder, the user's alone, written whole after each change so a crash midway leaves the one before.
 #include <QByteArray>
 #include <QString>
@@ -12,7 +12,7 @@
 // and every word to leave out one character on an indented line of its own, and room for the rest: a larger file
 // is not ours, and is not read.
 inline constexpr qint64 maxSlotsFileBytes =
-    SearchSlots::slotCount * (SearchSlot::maxWordsLength * 6 + maxLeaveOutLength * (6 + 24) + 400) + 100;
+    SearchSlots::slotCount * (Search::maxWordsLength * 6 + maxLeaveOutLength * (6 + 24) + 400) + 100;
 
 // The searches of the ten slots as the file holds them.
 QByteArray slotsToJson(const SearchSlots& slots);

@@ -2,8 +2,8 @@
 
 #include "core/logging.h"
 #include "core/search/privatefile.h"
-#include "core/search/refinementsjson.h"
 #include "core/search/refinementtexts.h"
+#include "core/search/searchjson.h"
 
 #include <QFile>
 #include <QJsonArray>
@@ -12,8 +12,8 @@
 #include <algorithm>
 #include <set>
 
-static_assert(SeenItems::maxSearches * (SeenItems::maxItems * (SeenItems::maxItemBytes * 6 + 3) + 350 * 6 +
-                                        maxLeaveOutLength * (6 + 3) + 400) <
+static_assert(SeenItems::maxSearches * (SeenItems::maxItems * (SeenItems::maxItemBytes * 6 + 3) +
+                                        Search::maxWordsLength * 6 + maxLeaveOutLength * (6 + 3) + 400) <
               SeenItems::maxFileBytes);
 
 void SeenItems::remember(Run run) {
@@ -24,7 +24,7 @@ void SeenItems::remember(Run run) {
   if (runs.size() > maxSearches) runs.resize(maxSearches);
 }
 
-std::vector<std::string> SeenItems::completeRun(const SearchKey& search, const std::vector<std::string>& items) {
+std::vector<std::string> SeenItems::completeRun(const Search& search, const std::vector<std::string>& items) {
   std::vector<std::string> fresh;
   const auto previous =
       std::find_if(runs.begin(), runs.end(), [&](const Run& run) { return run.search == search; });
@@ -42,12 +42,8 @@ QByteArray SeenItems::toJson() const {
   for (const Run& run : runs) {
     QJsonArray items;
     for (const auto& item : run.items) items.append(QString::fromStdString(item));
-    QJsonObject search{{"words", QString::fromStdString(run.search.words)},
-                       {"listingType", run.search.listingType},
-                       {"endingWindow", run.search.endingWindow},
-                       {"inDescription", run.search.inDescription},
-                       {"items", items}};
-    refinementsToJson(run.search.refinements, search);
+    QJsonObject search{{"items", items}};
+    searchToJson(run.search, search);
     searches.append(search);
   }
   return QJsonDocument(QJsonObject{{"version", 1}, {"searches", searches}}).toJson(QJsonDocument::Compact);
@@ -66,15 +62,9 @@ SeenItems SeenItems::fromJson(const QByteArray& text, std::string& problem) {
   // Oldest first, so the most recent ends up in front.
   for (qsizetype i = searches.size(); i-- > 0;) {
     const QJsonObject search = searches.at(i).toObject();
-    if (!search.value("words").isString() || !search.value("items").isArray()) {
-      problem = "a search without words or items";
-      return SeenItems();
-    }
-    Run run{{search.value("words").toString().toStdString(), search.value("listingType").toInt(),
-             search.value("endingWindow").toInt(), search.value("inDescription").toBool()},
-            {}};
-    if (!refinementsFromJson(search, run.search.refinements)) {
-      problem = "a search with refinements the program does not make";
+    Run run;
+    if (!searchFromJson(search, run.search) || !search.value("items").isArray()) {
+      problem = "a search the program does not make, or one without items";
       return SeenItems();
     }
     for (const QJsonValue& item : search.value("items").toArray())

@@ -7,18 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "core/ebay/refinements.h"
-
-// A search as the editor makes it, whichever way to eBay it goes. A search whose refinements changed is another
-// search: what it finds is compared with nothing before.
-struct SearchKey {
-  std::string words;
-  int listingType = 0;
-  int endingWindow = 2;
-  bool inDescription = false;
-  Refinements refinements = {};
-  bool operator==(const SearchKey&) const = default;
-};
+#include "core/ebay/search.h"
 
 class SeenItems {
 public:
@@ -33,7 +22,7 @@ public:
   // A completed run's item numbers, in row order. Gives those that were not among the previous completed run of
   // the same search, none on its first run; keeps these as the search's latest and the search as the most
   // recent. A failed or empty run is no completed run: the caller does not hand it in.
-  std::vector<std::string> completeRun(const SearchKey& search, const std::vector<std::string>& items);
+  std::vector<std::string> completeRun(const Search& search, const std::vector<std::string>& items);
 
   QByteArray toJson() const;
   // Nothing remembered, and the reason, when the text is not such a memory.
@@ -43,7 +32,7 @@ public:
 
 private:
   struct Run {
-    SearchKey search;
+    Search search;
     std::vector<std::string> items;
   };
   void remember(Run run);

@@ -1,22 +1,15 @@
 #include "core/search/watcher.h"
 
-#include <set>
+#include <stdexcept>
 
-#include "core/logging.h"
-#include "core/rows/rows.h"
-#include "core/search/countdown.h"
+#include "core/ebay/failuretexts.h"
 #include "core/search/searchslotsfile.h"
+#include "core/search/searchtexts.h"
 
-std::string FailureNews::after(const QString& why, const std::string& text) {
-  const bool news = !why.isEmpty() && !failed;
-  failed = !why.isEmpty();
-  return news ? text : std::string();
-}
-
-Watcher::Watcher(EbayApi& ebay, std::string code, std::string symbol, QString seenPath, QString slotsPath,
-                 ElapsedClock elapsed)
-    : api(ebay), currencyCode(std::move(code)), currencySymbol(std::move(symbol)), slotsFile(std::move(slotsPath)),
-      seen(loadSeenItems(seenPath)), seenFile(std::move(seenPath)), clock(std::move(elapsed)) {
+Watcher::Watcher(EbayApi& ebay, QString slotsPath, std::chrono::milliseconds roundSpacing, ElapsedClock elapsed)
+    : api(ebay), slotsFile(std::move(slotsPath)),
+      scheduling(
+          slots, [&ebay] { return ebay.callsToday(); }, roundSpacing, std::move(elapsed)) {
   loadSlots(slotsFile, slots);
 }
 
@@ -26,58 +19,35 @@ std::string Watcher::keepSlots() {
                                   "). Until it can, they will be gone after a restart.");
 }
 
-std::optional<int> Watcher::nextSearch(std::string& budgetSpent) {
-  const auto next = round.next(slots);
-  if (!next) return std::nullopt;
-  const auto today = api.callsToday();
-  if (!next->asked && today && today->spent()) {
-    round.dropRound();
-    budgetSpent = budgetSpentText(*today);
-    qCWarning(watchLog).noquote() << QString::fromStdString(budgetSpent);
-    return std::nullopt;
+SearchRun Watcher::beginRun() const {
+  const std::optional<int> number = scheduling.underWay();
+  if (!number) throw std::logic_error("no search is under way");
+  // Read here rather than kept ticking: the clock counts the time since eBay last told it. A search is under way
+  // only once eBay's clock is known.
+  return {slots.slot(*number).search, *number, api.ebayTimeNow().value_or(0)};
+}
+
+SearchReport Watcher::finish(const SearchRun& run, std::optional<SearchDone> done, bool shown) {
+  SearchReport report;
+  if (!done) return report;
+  const EbayOutcome& outcome = done->outcome;
+  if (!outcome.ok()) {
+    // eBay says its limit for the day is reached: the round's other searches would only be refused too.
+    if (outcome.failure == EbayFailure::CallLimit) scheduling.endRound();
+    // The close keeps its own text.
+    if (outcome.failure == EbayFailure::Cancelled) return report;
+    report.failed = true;
+    report.status = failureText(outcome, outcome.clockLost);
+    report.clockLost = outcome.clockLost;
+    if (outcome.clockLost) scheduling.setClockKnown(false);
+    return report;
   }
-  return next->slot;
-}
-
-void Watcher::loadCountdown(int intervalIndex, const SearchIntervals& intervals) {
-  int seconds = 0;
-  if (intervalSeconds(intervalIndex, seconds, intervals)) secondsToNextSearch = seconds;
-}
-
-SearchDone Watcher::search(const SearchRun& run) {
-  SearchDone done;
-  done.outcome = api.search(run.choices, run.ebayTime);
-  if (!done.outcome.ok()) return done;
-  RowContext context;
-  context.listingType = run.choices.listingType;
-  context.endingWindow = run.choices.endingWindow;
-  context.wheneverUnbounded = api.wheneverUnbounded();
-  context.slotBuyItNow = run.slotBuyItNow;
-  context.now = run.ebayTime;
-  context.currencyCode = currencyCode;
-  context.currencySymbol = currencySymbol;
-  RowBuild build = buildRows(done.outcome.items, context);
-  done.outcome.items.clear();
-  done.rows = std::move(build.rows);
-  done.unreadablePrice = std::move(build.unreadablePrice);
-  if (done.rows.empty()) return done;
-
-  // A search with rows is a completed run: its items are compared with the same search's run before.
-  std::vector<std::string> items;
-  for (const ResultRow& row : done.rows) items.push_back(row.itemId);
-  const auto fresh = seen.completeRun({run.choices.words, run.choices.listingType, run.choices.endingWindow,
-                                       run.choices.searchInDescription, run.choices.refinements},
-                                      items);
-  const std::set<std::string> isNew(fresh.begin(), fresh.end());
-  for (ResultRow& row : done.rows) row.isNew = isNew.count(row.itemId) > 0;
-  seenChanged = true;
-  return done;
-}
-
-std::string Watcher::keepSeenItems() {
-  if (!seenChanged) return {};
-  seenChanged = false;
-  const QString why = saveSeenItems(seen, seenFile);
-  return seenNews.after(why, "Trovadex cannot keep the items it has seen (" + why.toStdString() +
-                                 "). Until it can, items already seen may show as new after a restart.");
+  SearchSlot& slot = slots.slot(run.slot);
+  // Put in place in one step; after a failure the slot keeps the rows it had.
+  slot.results = std::move(done->rows);
+  slot.searched = true;
+  report.answered = true;
+  report.unreadablePrice = std::move(done->unreadablePrice);
+  report.status = shown ? resultsText(slot.results.size(), outcome.widened) : watchedText(slot);
+  return report;
 }

@@ -81,7 +81,7 @@ ResultsGrid::ResultsGrid(QWidget* parent) : QTableWidget(parent), titles(new QTa
 
 void ResultsGrid::widenTitles(int extra) { setColumnWidth(1, columnWidths[1] + std::max(0, extra)); }
 
-bool ResultsGrid::showRows(std::vector<ResultRow> rows, std::uint8_t listingType) {
+bool ResultsGrid::showRows(std::vector<ResultRow> rows, int listingType) {
   const int drawing = ++drawings;
   {
     // Room for the titles and the most items a search keeps: cells beyond the rows are dropped. The grid's own

@@ -1,6 +1,5 @@
 #pragma once
 #include <QTableWidget>
-#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -19,7 +18,7 @@ public:
   // Draws the rows of a search of that listing type, which decides whether the time column counts to the end or
   // from the start. The window answers input between rows: gives false when another drawing began meanwhile (it
   // has drawn whole), and this one stopped. The rows are taken whole, as the caller's may change meanwhile.
-  bool showRows(std::vector<ResultRow> rows, std::uint8_t listingType);
+  bool showRows(std::vector<ResultRow> rows, int listingType);
   // No rows and no titles: the lone row an emptied search leaves.
   void showNothing();
   // Every cell emptied and the rows left, while a search of what is shown runs.

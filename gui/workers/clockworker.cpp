@@ -17,7 +17,7 @@ void ClockWorker::run() {
       // remembered text is back, or the text would cover it; and a new synchronisation asked for once this one is
       // done must not be taken for this one.
       if (outcome.ok())
-        runOnGui([&] { window.timeSyncDone(*outcome.ebayTime, remembered); });
+        runOnGui([&] { window.timeSyncDone(remembered); });
       else if (outcome.failure != EbayFailure::Cancelled)
         runOnGui([&] { window.timeSyncFailure(outcome); });
       // eBay's own count of the day's calls, once the clock tells which of eBay's days it is; after the greeting,

@@ -9,8 +9,8 @@ class ClockWindow {
 public:
   // Says that eBay's time is being asked for, and gives the status text it replaced.
   virtual std::string beginTimeSync() = 0;
-  // eBay's time has come in: the clock goes on from it, and the replaced text is back.
-  virtual void timeSyncDone(double time, const std::string& remembered) = 0;
+  // eBay's time has come in, and set the way to eBay's clock: the replaced text is back.
+  virtual void timeSyncDone(const std::string& remembered) = 0;
   // eBay could not tell its time (never called for a call cut short by the close).
   virtual void timeSyncFailure(const EbayOutcome& outcome) = 0;
 

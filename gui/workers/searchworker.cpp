@@ -7,29 +7,25 @@
 
 void SearchWorker::run() {
   const std::lock_guard running(lifetime);
-  // A request made before the worker started is taken up at once. Woken by a request that the run before has
-  // already served (it ends the request as it shows its rows), the worker finds none and sleeps again.
-  while (!shuttingDown) {
-    if (searchRequested) runSearch();
-    if (!sleepUntilAsked()) return;
-  }
+  // The window asks once for each search it starts, and only when none is under way: each ask is one search.
+  while (sleepUntilAsked() && !shuttingDown) runSearch();
 }
 
 void SearchWorker::runSearch() {
   const char* step = "before trying search";
+  SearchRun request;
   try {
-    SearchRun request;
     runOnGui([&] { request = window.beginSearchRun(); });
     step = "after trying search";
     // The close cuts the run short before it asks eBay.
     std::optional<SearchDone> done;
-    if (!shuttingDown && !request.choices.words.empty()) done = watcher.search(request);
+    if (!shuttingDown && !request.search.words.empty()) done = runner.run(request);
     runOnGui([&] { window.finishSearchRun(request, done); });
     // The rows first, the disk after: the file is written once they are on the screen.
-    if (const std::string why = watcher.keepSeenItems(); !why.empty()) reportError(why);
+    if (const std::string why = runner.keepSeenItems(); !why.empty()) reportError(why);
   } catch (...) {
-    // Never left in the searching state: the window unlocks the editor and ends the request.
+    // Never left in the searching state: the window unlocks the editor and ends the search, unless the finish had.
     const std::string errorClass = currentExceptionClassName();
-    runOnGui([&] { window.searchRunError(step, errorClass); });
+    runOnGui([&] { window.searchRunError(request.slot, step, errorClass); });
   }
 }

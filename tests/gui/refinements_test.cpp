@@ -127,8 +127,8 @@ TEST(Refinements, OnTheTradingApiTheConditionIsGreyedAndOneKeptFromBeforeIsNever
   ASSERT_TRUE(makePrivateFolder(sandbox.folder.filePath("Halvern")).usable());
   {
     SearchSlots kept;
-    kept.slot(1).words = "camera";
-    kept.slot(1).refinements.condition = Condition::Used;
+    kept.slot(1).search.words = "camera";
+    kept.slot(1).search.refinements.condition = Condition::Used;
     ASSERT_EQ(saveSlots(kept, searchesFile(sandbox)), "");
   }
   auto form = startedWindow(sandbox.options());
@@ -248,7 +248,7 @@ TEST(GrowingWindow, AFileWithoutASizeOrWithOneTooSmallOpensAtTheDefault) {
   BrowseSandbox sandbox;
   ASSERT_TRUE(makePrivateFolder(sandbox.folder.filePath("Halvern")).usable());
   SearchSlots kept;
-  kept.slot(1).words = "lamp";
+  kept.slot(1).search.words = "lamp";
   kept.windowSize = WindowSize{300, 200};
   for (const bool withSize : {false, true}) {
     QJsonObject file = QJsonDocument::fromJson(slotsToJson(kept)).object();

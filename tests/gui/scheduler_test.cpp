@@ -28,10 +28,11 @@ struct Countdown {
   }
 };
 
-// "Search every:" offers intervals that a test can count down tick by tick.
+// "Search every:" offers intervals that a test can count down tick by tick; the round's searches are 50 ms apart.
 MainWindow::Options shortIntervals(SearchIntervals intervals) {
   MainWindow::Options options = quickOptions();
   options.searchIntervals = intervals;
+  options.roundSpacing = 50ms;
   return options;
 }
 } // namespace
@@ -113,7 +114,7 @@ TEST(Scheduler, NoSearchWithoutWordsOrEbaysTimeButTheCountdownRestarts) {
   EXPECT_EQ(sandbox.callsReceived("GetSearchResults"), 0);
 }
 
-TEST(Scheduler, APressWhileASearchRunsAsksForNoSecondSearch) {
+TEST(Scheduler, TheCountdownRunningOutDuringASearchAsksForNoSecondSearch) {
   SandboxForTests sandbox{Road::InProcess};
   sandbox->setFault(Fault::Slow, "GetSearchResults");
   sandbox->setSlowPace(20ms, 4096);
@@ -124,11 +125,63 @@ TEST(Scheduler, APressWhileASearchRunsAsksForNoSecondSearch) {
   control<QPushButton>(*form, "searchNowButton")->click();
   ASSERT_TRUE(
       waitUntil([&] { return sandbox->requests().back().header("X-EBAY-API-CALL-NAME") == "GetSearchResults"; }));
-  // The countdown reaches zero while the search runs.
+  // The countdown reaches zero while the search runs: the search under way is the one the round would make.
   countdown.tick(60);
   ASSERT_TRUE(waitUntil([&] { return searchOver(*form); }));
-  runFor(300ms);
+  runFor(500ms); // ten times the round's spacing
   EXPECT_EQ(sandbox.callsReceived("GetSearchResults"), 1);
+  EXPECT_FALSE(running(*form, "roundTimer"));
+}
+
+// The round that comes due while eBay's time is fetched again waits for it, with no timer asking meanwhile, and
+// goes on as soon as it is back.
+TEST(Scheduler, TheRoundWaitsForEbaysClockAndGoesOnOnceItIsBack) {
+  SandboxForTests sandbox{Road::InProcess};
+  const auto calls = std::make_shared<HeldCalls>();
+  auto form = startedWindow(holding(sandbox.options(shortIntervals({1200, 2400, 3})), calls));
+  Countdown countdown{*form};
+  control<QLineEdit>(*form, "searchWordsEdit")->setText("camera");
+  calls->hold("GeteBayOfficialTime");
+  fire(*form, "clockCheckTimer");
+  ASSERT_TRUE(waitUntil([&] { return calls->waiting("GeteBayOfficialTime") == 1; }));
+  countdown.automatic->click();
+  countdown.tick(3);
+  EXPECT_EQ(countdown.text(), "Next search in: 0s");
+  runFor(300ms);
+  EXPECT_EQ(sandbox.callsReceived("GetSearchResults"), 0);
+  EXPECT_FALSE(running(*form, "roundTimer"));
+  calls->release("GeteBayOfficialTime");
+  ASSERT_TRUE(waitUntil([&] { return sandbox.callsReceived("GetSearchResults") == 1 && searchOver(*form); }));
+  EXPECT_TRUE(status(*form).startsWith("There are")) << status(*form).toStdString();
+}
+
+// A round waiting for a clock that could not be fetched goes on once the user's click has brought the clock back:
+// after the start's last step and its greeting, with "Hide Trovadex" greyed while it searches.
+TEST(Scheduler, ARoundWaitingForAFailedClockGoesOnAfterTheGreeting) {
+  SandboxForTests sandbox{Road::InProcess};
+  const auto calls = std::make_shared<HeldCalls>();
+  auto form = startedWindow(holding(sandbox.options(shortIntervals({1200, 2400, 3})), calls));
+  Countdown countdown{*form};
+  control<QLineEdit>(*form, "searchWordsEdit")->setText("camera");
+  sandbox->setFault(Fault::Http500, "GeteBayOfficialTime");
+  fire(*form, "clockCheckTimer");
+  ASSERT_TRUE(waitUntil([&] { return status(*form) == "Could not connect to eBay, click here to try again"; }));
+  countdown.automatic->click();
+  countdown.tick(3);
+  runFor(200ms);
+  ASSERT_EQ(sandbox.callsReceived("GetSearchResults"), 0);
+  sandbox->setFault(Fault::None);
+  calls->hold("GetSearchResults");
+  StatusLog log(*form);
+  clickStatusLine(*form);
+  ASSERT_TRUE(waitUntil([&] { return calls->waiting("GetSearchResults") == 1; }));
+  EXPECT_EQ(log.texts,
+            (std::vector<std::string>{"Please wait - synchronising time with eBay........",
+                                      "Could not connect to eBay, click here to try again", "Welcome to Trovadex!",
+                                      "Connecting to eBay.......", "Searching eBay..... "}));
+  EXPECT_FALSE(control<QPushButton>(*form, "hideButton")->isEnabled());
+  calls->release("GetSearchResults");
+  ASSERT_TRUE(waitUntil([&] { return searchOver(*form) && status(*form).startsWith("There are"); }));
 }
 
 // eBay's clock goes on by this machine's time since the synchronisation, sleep included: a search after eight

@@ -57,7 +57,6 @@ TEST(TimeSync, AnAnswerWithoutAReadableClockFailsAndClickingRetries) {
     form.show();
     ASSERT_TRUE(waitUntil([&] { return status(form) == couldNotConnect; }, 5s));
     EXPECT_TRUE(timeSyncFailed);
-    EXPECT_FALSE(timeSynced);
     EXPECT_FALSE(timeSyncRequested);
     EXPECT_FALSE(control<QLineEdit>(form, "searchWordsEdit")->isEnabled());
     // Search Now does nothing while the clock is missing.

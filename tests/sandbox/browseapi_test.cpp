@@ -232,12 +232,11 @@ TEST(BrowseSandbox, AppliesTheWordsFiltersOrderAndLimit) {
     return readEbayTimestamp(item.value(key).toString().toStdString());
   };
   for (int listingType : {0, 1, 2}) {
-    SearchChoices choices;
-    choices.words = "Camera";
-    choices.listingType = listingType;
-    choices.endingWindow = 1;
-    const std::string url =
-        browseSearchUrl(browse.loopback.sandbox->browseEndpoint(), choices, "EBAY_GB", ebayNow);
+    Search search;
+    search.words = "Camera";
+    search.listingType = listingType;
+    search.endingWindow = 1;
+    const std::string url = browseSearchUrl(browse.loopback.sandbox->browseEndpoint(), search, "EBAY_GB", ebayNow);
     const QJsonObject answer = browse.items(url.substr(url.find('?') + 1), "EBAY_GB");
     const QJsonArray items = answer.value("itemSummaries").toArray();
     ASSERT_GT(items.size(), 0) << listingType;

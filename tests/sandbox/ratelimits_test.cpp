@@ -43,9 +43,9 @@ struct Limits {
     return call(method, loopback.sandbox->rateLimitsEndpoint() + query, {"Authorization:Bearer " + token});
   }
   TransportResult search() const {
-    SearchChoices choices;
-    choices.words = "camera";
-    return call("GET", browseSearchUrl(loopback.sandbox->browseEndpoint(), choices, "EBAY_US", 46000),
+    Search camera;
+    camera.words = "camera";
+    return call("GET", browseSearchUrl(loopback.sandbox->browseEndpoint(), camera, "EBAY_US", 46000),
                 searchHeaderLines(token, "EBAY_US"));
   }
   // The day's rate of the searches, as the program reads it.

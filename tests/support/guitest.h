@@ -277,10 +277,9 @@ inline std::unique_ptr<MainWindow> startedWindow(MainWindow::Options options) {
   if (!waitUntil([&] { return status(*form) == "Welcome to Trovadex!"; })) {
     const QThread* clock = worker(*form, "clockWorker");
     throw std::runtime_error("the window did not reach its welcome: \"" + status(*form).toStdString() +
-                             "\", requested " + std::to_string(timeSyncRequested) + ", synced " +
-                             std::to_string(timeSynced) + ", failed " + std::to_string(timeSyncFailed) +
-                             ", shutting down " + std::to_string(shuttingDown) + ", time worker running " +
-                             std::to_string(clock && clock->isRunning()));
+                             "\", requested " + std::to_string(timeSyncRequested) + ", failed " +
+                             std::to_string(timeSyncFailed) + ", shutting down " + std::to_string(shuttingDown) +
+                             ", time worker running " + std::to_string(clock && clock->isRunning()));
   }
   return form;
 }

@@ -6,9 +6,9 @@
 
 #include "core/ebay/browse/browseclient.h"
 #include "core/ebay/trading/officialtime.h"
-#include "core/ebay/trading/tradingcall.h"
 #include "core/ebay/transport.h"
 #include "sandbox/sandbox.h"
+#include "support/tradingcalls.h"
 
 // The made-up account every test's sandbox accepts.
 inline SandboxAccount testAccount() {

@@ -22,8 +22,9 @@ public:
             HttpsCaller call = httpsCall);
 
   EbayOutcome officialTime() override;
+  std::optional<double> ebayTimeNow() const override;
   // eBay filters by the price range and the condition; the words to leave out are left out here.
-  EbayOutcome search(const SearchChoices& choices, double now) override;
+  EbayOutcome search(const Search& search, double now) override;
   std::string priceCurrency() const override;
   // Fixed-price listings run until they are cancelled, often for years: eBay searches them however old.
   bool wheneverUnbounded() const override { return true; }
@@ -32,7 +33,7 @@ public:
 
 private:
   // The outcome of a call the client has made: a failed one logged, eBay's time less the shift.
-  EbayOutcome outcomeOf(const BrowseOutcome& call) const;
+  EbayOutcome outcomeOf(const BrowseAnswer& call) const;
 
   BrowseSettings settings;
   BrowseClient client;

@@ -43,7 +43,7 @@ std::string refusalText(const std::vector<EbayMessage>& errors) {
 
 // The token service answers as OAuth does: a wrong key is invalid_client (401, or 400 by the standard's
 // leave); any other 400 means our request was faulty, not the user's keys.
-void readTokenRefusal(const TransportResult& result, BrowseOutcome& outcome) {
+void readTokenRefusal(const TransportResult& result, BrowseAnswer& outcome) {
   outcome.failure = failureOf(result);
   if (result.failure != CallFailure::HttpStatus || outcome.failure != EbayFailure::Other) return;
   const OAuthError error = readOAuthError(result.body);
@@ -52,14 +52,14 @@ void readTokenRefusal(const TransportResult& result, BrowseOutcome& outcome) {
   else if (result.status == 400)
     outcome.failure = EbayFailure::RequestFault;
   else if (result.status >= 400 && result.status < 500) {
-    outcome.failure = EbayFailure::Refused;
+    outcome.failure = EbayFailure::TokenRefused;
     outcome.refusal = error.description.empty() ? error.error : error.description;
   }
   if (!error.error.empty()) outcome.logLine += "; eBay says " + error.error + ": " + error.description;
 }
 
 // A refused search carries eBay's errors; a 401 is the token's matter and a 5xx eBay's own fault.
-void readSearchRefusal(const TransportResult& result, BrowseOutcome& outcome) {
+void readSearchRefusal(const TransportResult& result, BrowseAnswer& outcome) {
   outcome.failure = failureOf(result);
   if (result.failure != CallFailure::HttpStatus) return;
   outcome.errors = readEbayMessages(result.body, "errors");
@@ -74,8 +74,8 @@ void readSearchRefusal(const TransportResult& result, BrowseOutcome& outcome) {
   }
 }
 
-BrowseOutcome expiredAtOnce() {
-  BrowseOutcome outcome;
+BrowseAnswer expiredAtOnce() {
+  BrowseAnswer outcome;
   outcome.failure = EbayFailure::Other;
   outcome.tokenCall = true;
   outcome.logLine = "application token failed: it expired at once";
@@ -86,16 +86,16 @@ BrowseOutcome expiredAtOnce() {
 
 BrowseClient::BrowseClient(BrowseAccount a, TransportOptions o, ElapsedClock e, HttpsCaller c, CallTally t)
     : account(std::move(a)), options(o), elapsed(e ? std::move(e) : ElapsedClock(sinceBoot)),
-      call(c ? std::move(c) : HttpsCaller(httpsCall)), tally(std::move(t)) {}
+      call(c ? std::move(c) : HttpsCaller(httpsCall)), clock(elapsed), tally(std::move(t)) {}
 
-BrowseOutcome BrowseClient::renewToken() {
+BrowseAnswer BrowseClient::renewToken() {
   HttpsRequest request;
   request.url = account.oauthEndpoint;
   request.headerLines = tokenHeaderLines(account.appId, account.certId);
   request.body = tokenRequestBody();
   request.caCertificates = account.caCertificates;
   const TransportResult result = call(request, options);
-  BrowseOutcome outcome;
+  BrowseAnswer outcome;
   outcome.status = result.status;
   outcome.ebayTime = answered(result, Call::Token);
   if (!result.ok) {
@@ -120,22 +120,14 @@ BrowseOutcome BrowseClient::renewToken() {
   return outcome;
 }
 
-std::optional<double> BrowseClient::ebayTimeNow() const {
-  if (!lastDate) return std::nullopt;
-  return *lastDate + std::chrono::duration<double>(elapsed() - lastDateAt).count() / 86400.0;
-}
-
 std::optional<double> BrowseClient::answered(const TransportResult& result, Call kind) {
   const auto date = parseHttpDate(result.date);
   std::string warning;
   {
     std::lock_guard guard(lock);
-    if (date) {
-      lastDate = date;
-      lastDateAt = elapsed();
-    }
+    if (date) clock.synchronise(*date);
     // A call eBay answered counts against its budget, whatever the answer said.
-    const auto now = ebayTimeNow();
+    const auto now = clock.now();
     if (result.status != 0 && now && kind != Call::Limits) {
       const int limit = told && told->limit > 0 ? told->limit : CallTally::searchBudget;
       warning = tally.count(kind == Call::Token, *now, limit);
@@ -146,12 +138,12 @@ std::optional<double> BrowseClient::answered(const TransportResult& result, Call
   return date;
 }
 
-BrowseOutcome BrowseClient::clockTime() {
+BrowseAnswer BrowseClient::clockTime() {
   {
     std::lock_guard guard(lock);
-    const auto now = ebayTimeNow();
+    const auto now = clock.now();
     if (now && !token.empty() && elapsed() < renewAt) {
-      BrowseOutcome outcome;
+      BrowseAnswer outcome;
       outcome.ebayTime = now;
       return outcome;
     }
@@ -162,7 +154,7 @@ BrowseOutcome BrowseClient::clockTime() {
 CallsToday BrowseClient::callsToday() const {
   std::lock_guard guard(lock);
   CallsToday today;
-  const auto now = ebayTimeNow();
+  const auto now = clock.now();
   if (!now) return today;
   const CallTally::Day counted = tally.today(*now);
   today.tokens = counted.tokens;
@@ -178,7 +170,7 @@ CallsToday BrowseClient::callsToday() const {
 
 void BrowseClient::noSearchesLeft() {
   std::lock_guard guard(lock);
-  const auto now = ebayTimeNow();
+  const auto now = clock.now();
   if (!now) return;
   // Without eBay's word on when its count starts again, eBay's day is its window.
   if (!told || *now >= told->reset) told = SearchRate{0, 0, ebayDayEnd(*now)};
@@ -186,7 +178,7 @@ void BrowseClient::noSearchesLeft() {
   searchesSinceTold = 0;
 }
 
-std::optional<std::string> BrowseClient::tokenForCall(BrowseOutcome& failure) {
+std::optional<std::string> BrowseClient::tokenForCall(BrowseAnswer& failure) {
   if (auto current = freshToken()) return current;
   failure = renewToken();
   if (failure.failure != EbayFailure::None) return std::nullopt;
@@ -195,14 +187,14 @@ std::optional<std::string> BrowseClient::tokenForCall(BrowseOutcome& failure) {
   return current;
 }
 
-std::optional<BrowseOutcome> BrowseClient::askSearchRate() {
+std::optional<BrowseAnswer> BrowseClient::askSearchRate() {
   {
     std::lock_guard guard(lock);
-    const auto now = ebayTimeNow();
+    const auto now = clock.now();
     if (!now || ebayDayNumber(*now) == rateAskedOn) return std::nullopt;
     rateAskedOn = ebayDayNumber(*now);
   }
-  BrowseOutcome outcome;
+  BrowseAnswer outcome;
   const auto accessToken = tokenForCall(outcome);
   if (!accessToken) return outcome;
   HttpsRequest request;
@@ -239,14 +231,14 @@ std::optional<std::string> BrowseClient::freshToken() const {
   return token;
 }
 
-BrowseOutcome BrowseClient::searchWith(const std::string& url, const std::string& accessToken) {
+BrowseAnswer BrowseClient::searchWith(const std::string& url, const std::string& accessToken) {
   HttpsRequest request;
   request.method = "GET";
   request.url = url;
   request.headerLines = searchHeaderLines(accessToken, account.marketplace);
   request.caCertificates = account.caCertificates;
   TransportResult result = call(request, options);
-  BrowseOutcome outcome;
+  BrowseAnswer outcome;
   outcome.status = result.status;
   outcome.ebayTime = answered(result, Call::Search);
   if (result.ok) {
@@ -260,12 +252,12 @@ BrowseOutcome BrowseClient::searchWith(const std::string& url, const std::string
   return outcome;
 }
 
-BrowseOutcome BrowseClient::search(const std::string& url) {
+BrowseAnswer BrowseClient::search(const std::string& url) {
   const bool renewed = !freshToken();
-  BrowseOutcome renewal;
+  BrowseAnswer renewal;
   auto current = tokenForCall(renewal);
   if (!current) return renewal;
-  BrowseOutcome outcome = searchWith(url, *current);
+  BrowseAnswer outcome = searchWith(url, *current);
   if (outcome.status != 401 || renewed) return outcome;
   // eBay no longer takes the token (revoked, or our clock was wrong about its age): a new one, once, and none
   // kept meanwhile.

@@ -1,7 +1,7 @@
 #pragma once
 // eBay's Browse API, the calls: the application token, kept in memory and reused until shortly before it
-// expires, the search made with it, and eBay's own count of the day's searches. Both workers use one client; it
-// is safe between threads.
+// expires, the search made with it, and eBay's own count of the day's searches; and eBay's clock, which every
+// answer's Date sets. Every thread uses the one client; it guards what it keeps.
 #include <chrono>
 #include <mutex>
 #include <optional>
@@ -24,15 +24,14 @@ struct BrowseAccount {
   std::string caCertificates; // extra trusted CAs (PEM text), may be empty
 };
 
-struct BrowseOutcome {
-  EbayFailure failure = EbayFailure::None;
-  long status = 0;                   // the HTTP status of the last call
+// What one of the client's calls came to: the outcome as the program sees it (its failure, the HTTP status of the
+// last call, eBay's words for a refusal), and what the Browse API reads further.
+struct BrowseAnswer : EbayOutcome {
   bool tokenCall = false;            // the failure is the token call's
   std::string body;                  // the search's answer
-  std::optional<double> ebayTime;    // the answer's Date header, as days; empty when it had none
+  std::optional<double> ebayTime;    // eBay's time as the answer's Date told it; empty when it had none
   std::vector<EbayMessage> errors;   // eBay's errors of a refused call
   std::vector<EbayMessage> warnings; // what eBay changed in a search it answered
-  std::string refusal;               // eBay's words for a refusal, shown as plain text; empty when none
   std::string logLine;               // for the log when the call failed; never holds a credential
 };
 
@@ -43,20 +42,23 @@ public:
                HttpsCaller call = httpsCall, CallTally tally = CallTally());
 
   // Asks for a new token, which replaces the kept one, and reads eBay's time from the answer.
-  BrowseOutcome renewToken();
-  // eBay's time now: the latest answer's Date and the time elapsed since. A token, whose answer carries a Date,
-  // is asked for only when none is kept or it is about to expire, or no answer has told the time yet: eBay
-  // allows an application few tokens a day.
-  BrowseOutcome clockTime();
+  BrowseAnswer renewToken();
+  // eBay's time now, in ebayTime: the latest answer's Date and the time elapsed since. A token, whose answer
+  // carries a Date, is asked for only when none is kept or it is about to expire, or no answer has told the time
+  // yet: eBay allows an application few tokens a day.
+  BrowseAnswer clockTime();
+  // eBay's time now, as the latest answer's Date told it and the time elapsed since; none before any answer had a
+  // Date.
+  std::optional<double> ebayTime() const { return clock.now(); }
   // The calls made on eBay's current day against eBay's limits; none before any answer has told eBay's time.
   CallsToday callsToday() const;
   // Asks eBay for its own count of the day's searches (getRateLimits), once on each of eBay's days: nothing when
   // it was asked on this day already, or no answer has told eBay's time yet. Whatever eBay answers, it is not
   // asked again before eBay's next day.
-  std::optional<BrowseOutcome> askSearchRate();
+  std::optional<BrowseAnswer> askSearchRate();
   // One search of that address with the kept token, asked for first when there is none or it is about to
   // expire. A token eBay no longer takes (401) is renewed once and the search repeated.
-  BrowseOutcome search(const std::string& url);
+  BrowseAnswer search(const std::string& url);
 
   // A kept token is renewed this long before eBay says it expires, or at nine tenths of a shorter life.
   static constexpr std::chrono::seconds renewalMargin{300};
@@ -64,25 +66,23 @@ public:
 private:
   std::optional<std::string> freshToken() const;
   // The kept token, or a new one: empty, with the failed renewal in failure, when eBay gave none.
-  std::optional<std::string> tokenForCall(BrowseOutcome& failure);
-  BrowseOutcome searchWith(const std::string& url, const std::string& token);
+  std::optional<std::string> tokenForCall(BrowseAnswer& failure);
+  BrowseAnswer searchWith(const std::string& url, const std::string& token);
   // Notes an answer: eBay's time from its Date header, when readable, and one more call of eBay's day (not for
   // the limits, which eBay counts apart).
   enum class Call { Token, Search, Limits };
   std::optional<double> answered(const TransportResult& result, Call call);
   // eBay answered that the keyset has no searches left (429, errorId 2001): none until eBay's count starts again.
   void noSearchesLeft();
-  std::optional<double> ebayTimeNow() const; // with the lock held
 
   BrowseAccount account;
   TransportOptions options;
   ElapsedClock elapsed;
   HttpsCaller call;
+  EbayClock clock; // guards itself; taken after lock where both are held
   mutable std::mutex lock;
   std::string token;                   // never logged, shown or written
   std::chrono::nanoseconds renewAt{0}; // on the elapsed clock
-  std::optional<double> lastDate;      // eBay's time in the latest answer's Date header
-  std::chrono::nanoseconds lastDateAt{0};
   CallTally tally;
   // What eBay told of its count of the day's searches, and the searches made since it told.
   std::optional<SearchRate> told;

@@ -69,8 +69,8 @@ std::string marketplacePriceCurrency(const std::string& marketplace) {
   return {};
 }
 
-EbayFailure browseWordsProblem(const SearchChoices& choices) {
-  const std::string& words = choices.words;
+EbayFailure browseWordsProblem(const Search& search) {
+  const std::string& words = search.words;
   // eBay counts characters, not bytes: a UTF-8 continuation byte is no character of its own.
   const auto characters = [](std::string_view text) {
     return static_cast<std::size_t>(std::count_if(
@@ -80,7 +80,7 @@ EbayFailure browseWordsProblem(const SearchChoices& choices) {
   if (words.find('*') != std::string::npos) return EbayFailure::WordsWithStar;
   // eBay refuses to look in the descriptions for a q of one character (errorId 12516); the blanks around the
   // word are no part of it.
-  if (choices.searchInDescription) {
+  if (search.inDescription) {
     const auto first = words.find_first_not_of(" \t"), last = words.find_last_not_of(" \t");
     if (first != std::string::npos && characters(std::string_view(words).substr(first, last - first + 1)) == 1)
       return EbayFailure::WordTooShort;
@@ -88,8 +88,8 @@ EbayFailure browseWordsProblem(const SearchChoices& choices) {
   return EbayFailure::None;
 }
 
-std::size_t browseItemsAsked(const SearchChoices& choices) {
-  return choices.refinements.leaveOut.empty() ? maxBrowseItems : browseItemsLeavingOut;
+std::size_t browseItemsAsked(const Search& search) {
+  return search.refinements.leaveOut.empty() ? maxBrowseItems : browseItemsLeavingOut;
 }
 
 namespace {
@@ -104,29 +104,29 @@ std::string priceRange(const Refinements& refinements) {
 
 } // namespace
 
-std::string browseSearchUrl(const std::string& endpoint, const SearchChoices& choices,
-                            const std::string& marketplace, double now, const std::string& locatedIn) {
+std::string browseSearchUrl(const std::string& endpoint, const Search& search, const std::string& marketplace,
+                            double now, const std::string& locatedIn) {
   std::string filter;
   std::string sort = "endingSoonest";
-  if (choices.listingType == 0) {
+  if (search.listingType == 0) {
     filter = "buyingOptions:{AUCTION},itemEndDate:[" + formatEbayTime(now + 45 * oneSecond) + ".." +
-             formatEbayTime(now + endingWindowDays(choices.endingWindow)) + "]";
+             formatEbayTime(now + endingWindowDays(search.endingWindow)) + "]";
   } else {
     // Fixed-price listings started within the window, newest first: most have no end, so an order by end
     // would pick an arbitrary few. eBay's stores are fixed-price listings of business sellers; where the
     // marketplace cannot tell those apart, every fixed-price listing is the nearest.
     filter = "buyingOptions:{FIXED_PRICE}";
-    if (choices.listingType == 2 && marketplaceKnowsSellerTypes(marketplace))
+    if (search.listingType == 2 && marketplaceKnowsSellerTypes(marketplace))
       filter += ",sellerAccountTypes:{BUSINESS}";
     // A fixed-price listing runs until it is cancelled, often for years: "Whenever" sets no bound at all.
-    if (choices.endingWindow != 2)
-      filter += ",itemStartDate:[" + formatEbayTime(now - endingWindowDays(choices.endingWindow)) + "..]";
+    if (search.endingWindow != 2)
+      filter += ",itemStartDate:[" + formatEbayTime(now - endingWindowDays(search.endingWindow)) + "..]";
     sort = "newlyListed";
   }
   // As the Trading API's search did: items located in the site's country, so both give the same kind of result.
   if (!locatedIn.empty()) filter += ",itemLocationCountry:" + locatedIn;
-  if (choices.searchInDescription) filter += ",searchInDescription:true";
-  const Refinements& refinements = choices.refinements;
+  if (search.inDescription) filter += ",searchInDescription:true";
+  const Refinements& refinements = search.refinements;
   // eBay drops a price range without its currency (warning 12012): the two always travel together. Every
   // marketplace the program takes has its currency.
   if (const std::string currency = marketplacePriceCurrency(marketplace);
@@ -134,9 +134,9 @@ std::string browseSearchUrl(const std::string& endpoint, const SearchChoices& ch
     filter += ",price:" + priceRange(refinements) + ",priceCurrency:" + currency;
   if (refinements.condition != Condition::Any)
     filter += std::string(",conditions:{") + (refinements.condition == Condition::New ? "NEW" : "USED") + "}";
-  return endpoint + (endpoint.find('?') == std::string::npos ? "?" : "&") +
-         "q=" + urlencode(choices.words, false) + "&limit=" + std::to_string(browseItemsAsked(choices)) +
-         "&filter=" + urlencode(filter, false) + "&sort=" + sort;
+  return endpoint + (endpoint.find('?') == std::string::npos ? "?" : "&") + "q=" + urlencode(search.words, false) +
+         "&limit=" + std::to_string(browseItemsAsked(search)) + "&filter=" + urlencode(filter, false) +
+         "&sort=" + sort;
 }
 
 std::vector<std::string> searchHeaderLines(const std::string& accessToken, const std::string& marketplace) {

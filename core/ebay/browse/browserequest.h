@@ -1,6 +1,6 @@
 #pragma once
 // eBay's Browse API, the requests: the application token asked for with the keys, and one search built from
-// the editor's choices.
+// the editor's search.
 #include <chrono>
 #include <optional>
 #include <string>
@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "core/ebay/ebayapi.h"
-#include "core/ebay/searchchoices.h"
+#include "core/ebay/search.h"
 
 // The token request (client credentials): the keys in a Basic authorisation, the public scope in the body.
 std::vector<std::string> tokenHeaderLines(const std::string& appId, const std::string& certId);
@@ -36,19 +36,19 @@ std::string marketplacePriceCurrency(const std::string& marketplace);
 
 // Why eBay would not take these search words as typed: None when it would. eBay takes at most 100 characters and
 // no '*', and looks in the descriptions only for words longer than one character.
-EbayFailure browseWordsProblem(const SearchChoices& choices);
+EbayFailure browseWordsProblem(const Search& search);
 inline constexpr std::size_t browseMaxWords = 100;
 
 // How many items a search asks eBay for: the grid's 50 rows and room for the ones the row builder drops; with
 // words to leave out, eBay's most, since titles are left out on our side (eBay's search has no exclusion) and
 // eBay counts one call whatever the limit.
-std::size_t browseItemsAsked(const SearchChoices& choices);
+std::size_t browseItemsAsked(const Search& search);
 inline constexpr std::size_t browseItemsLeavingOut = 200;
 
 // The search address: q as typed, browseItemsAsked items, the listing type, its window from eBay's time now (a
 // fixed-price listing's start reaches back without a bound for "Whenever"), the order, the search in descriptions,
 // the country the items are located in (none when empty), and the price range in the marketplace's currency and
 // the condition eBay filters by.
-std::string browseSearchUrl(const std::string& endpoint, const SearchChoices& choices,
-                            const std::string& marketplace, double now, const std::string& locatedIn = {});
+std::string browseSearchUrl(const std::string& endpoint, const Search& search, const std::string& marketplace,
+                            double now, const std::string& locatedIn = {});
 std::vector<std::string> searchHeaderLines(const std::string& accessToken, const std::string& marketplace);

@@ -23,21 +23,21 @@ std::string escapeXmlText(std::string_view text) {
   return out;
 }
 
-std::string searchRequest(const SearchChoices& choices, const std::string& authToken,
-                          const std::string& countryCode, double now) {
+std::string searchRequest(const Search& search, const std::string& authToken, const std::string& countryCode,
+                          double now) {
   std::string body = "<?xml version=\"1.0\" encoding=\"utf-8\" ?><GetSearchResultsRequest "
                      "xmlns=\"urn:ebay:apis:eBLBaseComponents\"><RequesterCredentials><eBayAuthToken>";
   body += authToken;
   body += "</eBayAuthToken></RequesterCredentials><Query>";
-  body += escapeXmlText(choices.words);
+  body += escapeXmlText(search.words);
   body += "</Query> <ErrorLanguage>en_US</ErrorLanguage>";
   body += "<Version>451</Version>";
-  if (choices.searchInDescription) body += "<SearchFlags>SearchInDescription</SearchFlags>";
+  if (search.inDescription) body += "<SearchFlags>SearchInDescription</SearchFlags>";
   body += "<Pagination><EntriesPerPage>61</EntriesPerPage></Pagination>";
   body += "<DetailLevel>ReturnAll</DetailLevel>";
   body += "<SearchLocationFilter><CountryCode>" + countryCode + "</CountryCode>";
   body += "<ItemLocationCodeType>ItemLocatedIn</ItemLocationCodeType></SearchLocationFilter>";
-  switch (choices.listingType) {
+  switch (search.listingType) {
   case 0:
     body += "<ItemTypeFilter>AuctionItemsOnly</ItemTypeFilter>";
     break;
@@ -48,10 +48,10 @@ std::string searchRequest(const SearchChoices& choices, const std::string& authT
     body += "<StoresFixedPrice>True</StoresFixedPrice>";
     break;
   }
-  body += choices.listingType == 1 ? "<Order>SortByListingDate</Order>" : "<Order>SortByEndDate</Order>";
-  if (choices.listingType == 0) {
+  body += search.listingType == 1 ? "<Order>SortByListingDate</Order>" : "<Order>SortByEndDate</Order>";
+  if (search.listingType == 0) {
     body += "<EndTimeFrom>" + formatEbayTime(now + 45 * oneSecond) + "</EndTimeFrom>";
-    body += "<EndTimeTo>" + formatEbayTime(now + endingWindowDays(choices.endingWindow)) + "</EndTimeTo>";
+    body += "<EndTimeTo>" + formatEbayTime(now + endingWindowDays(search.endingWindow)) + "</EndTimeTo>";
   }
   body += "</GetSearchResultsRequest>";
   return body;

@@ -5,8 +5,9 @@
 #include "core/ebay/trading/searchrequest.h"
 #include "core/ebay/trading/tradinganswer.h"
 
-TradingApi::TradingApi(TradingSettings s, TransportOptions o, HttpsCaller c)
-    : settings(std::move(s)), options(std::move(o)), call(c ? std::move(c) : HttpsCaller(httpsCall)) {}
+TradingApi::TradingApi(TradingSettings s, TransportOptions o, ElapsedClock elapsed, HttpsCaller c)
+    : settings(std::move(s)), options(std::move(o)), call(c ? std::move(c) : HttpsCaller(httpsCall)),
+      clock(std::move(elapsed)) {}
 
 EbayOutcome TradingApi::postCall(const std::string& callName, const std::string& body, std::string& answer) {
   EbayOutcome outcome;
@@ -28,27 +29,29 @@ EbayOutcome TradingApi::officialTime() {
   EbayOutcome outcome = postCall("GeteBayOfficialTime", officialTimeRequest(settings.authToken), answer);
   if (!outcome.ok()) return outcome;
   // An answer without a readable timestamp is no time at all, rather than a clock at 30 December 1899.
-  outcome.ebayTime = readOfficialTime(answer, settings.timeShiftHours);
-  if (!outcome.ebayTime) {
+  const std::optional<double> time = readOfficialTime(answer, settings.timeShiftHours);
+  if (time) {
+    clock.synchronise(*time);
+  } else {
     logCall("GeteBayOfficialTime: the answer holds no readable Timestamp, so no time");
     outcome.failure = EbayFailure::Other;
   }
   return outcome;
 }
 
-EbayOutcome TradingApi::search(const SearchChoices& choices, double now) {
+EbayOutcome TradingApi::search(const Search& search, double now) {
   EbayOutcome outcome;
   // Dropped, the condition would bring items of any condition under a search that says otherwise.
-  if (choices.refinements.condition != Condition::Any) {
+  if (search.refinements.condition != Condition::Any) {
     outcome.failure = EbayFailure::ConditionUnavailable;
     return outcome;
   }
   std::string answer;
   outcome =
-      postCall("GetSearchResults", searchRequest(choices, settings.authToken, settings.countryCode, now), answer);
+      postCall("GetSearchResults", searchRequest(search, settings.authToken, settings.countryCode, now), answer);
   if (!outcome.ok()) return outcome;
   cutAnswer(answer, settings.currencyCode, outcome.items);
-  dropOutsidePriceRange(outcome.items, choices.refinements);
-  dropLeftOut(outcome.items, choices.refinements);
+  dropOutsidePriceRange(outcome.items, search.refinements);
+  dropLeftOut(outcome.items, search.refinements);
   return outcome;
 }

@@ -15,13 +15,16 @@ struct TradingSettings {
 
 class TradingApi : public EbayApi {
 public:
-  // call: how the calls are made, httpsCall when empty.
-  TradingApi(TradingSettings settings, TransportOptions options, HttpsCaller call = httpsCall);
+  // elapsed: this machine's clock, which moves eBay's on; call: how the calls are made, httpsCall when empty.
+  TradingApi(TradingSettings settings, TransportOptions options, ElapsedClock elapsed = sinceBoot,
+             HttpsCaller call = httpsCall);
 
+  // GeteBayOfficialTime's Timestamp, less the time shift, is eBay's clock; no other answer tells the time.
   EbayOutcome officialTime() override;
+  std::optional<double> ebayTimeNow() const override { return clock.now(); }
   // Its answer tells no condition, so a search that asks for one is refused; the price range and the words to
   // leave out are applied here to the items eBay found.
-  EbayOutcome search(const SearchChoices& choices, double now) override;
+  EbayOutcome search(const Search& search, double now) override;
   std::string priceCurrency() const override { return settings.currencyCode; }
   bool takesCondition() const override { return false; }
 
@@ -32,4 +35,5 @@ private:
   TradingSettings settings;
   TransportOptions options;
   HttpsCaller call;
+  EbayClock clock;
 };

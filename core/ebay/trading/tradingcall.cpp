@@ -21,8 +21,3 @@ HttpsRequest tradingRequest(const TradingAccount& account, const std::string& ca
   request.caCertificates = account.caCertificates;
   return request;
 }
-
-TransportResult postTradingCall(const TradingAccount& account, const std::string& callName,
-                                const std::string& body, const TransportOptions& options) {
-  return httpsCall(tradingRequest(account, callName, body), options);
-}

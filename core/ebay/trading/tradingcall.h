@@ -16,5 +16,3 @@ std::vector<std::string> tradingHeaderLines(const TradingAccount& account, const
 
 // One Trading API call: a POST of an XML body with the account's header lines.
 HttpsRequest tradingRequest(const TradingAccount& account, const std::string& callName, const std::string& body);
-TransportResult postTradingCall(const TradingAccount& account, const std::string& callName,
-                                const std::string& body, const TransportOptions& options = {});

@@ -6,43 +6,42 @@
 TEST(FailureTexts, EachFailureKindHasItsWords) {
   struct Case {
     EbayFailure failure;
-    bool tokenCall, forClock;
+    bool forClock;
     std::string refusal;
     const char* text;
   };
   const Case cases[] = {
-      {EbayFailure::Other, false, false, "", "Could not connect to eBay, please try again"},
-      {EbayFailure::Other, true, true, "", "Could not connect to eBay, click here to try again"},
-      {EbayFailure::KeysRefused, true, true, "",
+      {EbayFailure::Other, false, "", "Could not connect to eBay, please try again"},
+      {EbayFailure::Other, true, "", "Could not connect to eBay, click here to try again"},
+      {EbayFailure::KeysRefused, true, "",
        "eBay did not accept the application keys (see 'Your eBay keys' in the README), click here to try again"},
-      {EbayFailure::CallLimit, true, true, "", "eBay's call limit is reached, please try again later"},
-      {EbayFailure::CallLimit, false, false, "", "eBay's call limit is reached, please try again later"},
-      {EbayFailure::RequestFault, true, true, "",
+      {EbayFailure::CallLimit, true, "", "eBay's call limit is reached, please try again later"},
+      {EbayFailure::CallLimit, false, "", "eBay's call limit is reached, please try again later"},
+      {EbayFailure::RequestFault, true, "",
        "eBay found Trovadex's token request faulty (a fault of Trovadex, not of your keys), click here to try "
        "again"},
-      {EbayFailure::AccessRefused, false, false, "",
+      {EbayFailure::AccessRefused, false, "",
        "eBay refused these application keys access to its search (see 'Your eBay keys' in the README)"},
-      {EbayFailure::AccessRefused, true, true, "",
+      {EbayFailure::AccessRefused, true, "",
        "eBay refused these application keys access to its search (see 'Your eBay keys' in the README), click "
        "here to try again"},
-      {EbayFailure::WordsRefused, false, false, "The keyword is too short.",
+      {EbayFailure::WordsRefused, false, "The keyword is too short.",
        "eBay will not search for these words, please change them"},
-      {EbayFailure::Refused, false, false, "The 'limit' value should be between 1 and 200 (inclusive).",
+      {EbayFailure::Refused, false, "The 'limit' value should be between 1 and 200 (inclusive).",
        "eBay refused the search: The 'limit' value should be between 1 and 200 (inclusive)."},
-      {EbayFailure::WordsTooLong, false, false, "",
+      {EbayFailure::WordsTooLong, false, "",
        "eBay takes at most 100 characters of search words, please shorten them"},
-      {EbayFailure::WordsWithStar, false, false, "", "eBay does not take * in search words, please remove it"},
-      {EbayFailure::WordTooShort, false, false, "",
+      {EbayFailure::WordsWithStar, false, "", "eBay does not take * in search words, please remove it"},
+      {EbayFailure::WordTooShort, false, "",
        "eBay needs more than one character to search descriptions, please lengthen the search words"},
-      {EbayFailure::Refused, true, true, "", "eBay refused the token request: HTTP status 404"},
-      {EbayFailure::ConditionUnavailable, false, false, "",
+      {EbayFailure::TokenRefused, true, "", "eBay refused the token request: HTTP status 404"},
+      {EbayFailure::ConditionUnavailable, false, "",
        "Condition cannot be used with the Trading API (its answers do not tell an item's condition), please set "
        "it to any"},
   };
   for (const Case& c : cases) {
     EbayOutcome outcome;
     outcome.failure = c.failure;
-    outcome.tokenCall = c.tokenCall;
     outcome.refusal = c.refusal;
     outcome.status = 404;
     EXPECT_EQ(failureText(outcome, c.forClock), c.text) << static_cast<int>(c.failure);

@@ -51,11 +51,11 @@ TEST(RefinedSearches, TheBrowseApiAsksEbayForWhatEbayFiltersAndLeavesOutTheRest)
   const double now = *parseEbayTime(ebayTimestamp(loopback.sandbox->now()));
   for (const int listingType : {0, 1}) {
     for (const Refined& refined : refinedSearches) {
-      SearchChoices choices;
-      choices.words = "e";
-      choices.listingType = listingType;
-      choices.refinements = refined.refinements;
-      const EbayOutcome outcome = api.search(choices, now);
+      Search search;
+      search.words = "e";
+      search.listingType = listingType;
+      search.refinements = refined.refinements;
+      const EbayOutcome outcome = api.search(search, now);
       ASSERT_TRUE(outcome.ok()) << refined.what;
       EXPECT_EQ(outcome.widened, "") << refined.what << ": eBay dropped none of it";
       ASSERT_FALSE(outcome.items.empty()) << refined.what;
@@ -84,14 +84,14 @@ TEST(RefinedSearches, TheTradingApiKeepsTheRowsWithinThemAndRefusesACondition) {
   TradingApi api({loopback.trading(), loopback.account.authToken, "US", "USD", 0}, LoopbackSandbox::quick());
   const double now = *parseEbayTime(ebayTimestamp(loopback.sandbox->now()));
   for (const int listingType : {0, 1}) {
-    SearchChoices plain;
+    Search plain;
     plain.words = "e";
     plain.listingType = listingType;
     const std::size_t all = api.search(plain, now).items.size();
     for (const Refined& refined : refinedSearches) {
-      SearchChoices choices = plain;
-      choices.refinements = refined.refinements;
-      const EbayOutcome outcome = api.search(choices, now);
+      Search search = plain;
+      search.refinements = refined.refinements;
+      const EbayOutcome outcome = api.search(search, now);
       if (refined.refinements.condition != Condition::Any) {
         EXPECT_EQ(outcome.failure, EbayFailure::ConditionUnavailable) << refined.what;
         continue;

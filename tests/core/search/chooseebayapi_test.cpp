@@ -76,8 +76,8 @@ HttpsRequest browseRequest(const std::string& method, const std::string& url, st
 
 TEST(ChooseEbayApi, TheSettingsChooseTheWayAndItsRequests) {
   const Settings browse = settings("browse"), trading = settings("trading");
-  SearchChoices choices;
-  choices.words = "lens";
+  Search search;
+  search.words = "lens";
   const TradingAccount account{trading.apiEndpoint, "dev", "app", "cert", "77", trading.caCertificates};
   struct Case {
     Settings settings;
@@ -85,29 +85,35 @@ TEST(ChooseEbayApi, TheSettingsChooseTheWayAndItsRequests) {
   };
   const Case cases[] = {
       {browse, browseRequest("POST", browse.oauthEndpoint, tokenHeaderLines("app", "cert"), tokenRequestBody()),
-       browseRequest("GET", browseSearchUrl(browse.browseEndpoint, choices, "EBAY_DE", ebayTime, "DE"),
+       browseRequest("GET", browseSearchUrl(browse.browseEndpoint, search, "EBAY_DE", ebayTime, "DE"),
                      searchHeaderLines("app-token", "EBAY_DE"), "")},
       {trading, tradingRequest(account, "GeteBayOfficialTime", officialTimeRequest("user-token")),
-       tradingRequest(account, "GetSearchResults", searchRequest(choices, "user-token", "GB", ebayTime))},
+       tradingRequest(account, "GetSearchResults", searchRequest(search, "user-token", "GB", ebayTime))},
   };
   for (const Case& one : cases) {
     std::vector<HttpsRequest> requests;
     QTemporaryDir folder;
     const QString callsFile = folder.filePath("ebay-calls.json");
+    std::chrono::nanoseconds machine = std::chrono::seconds(10);
     const auto api = chooseEbayApi(
-        one.settings, {}, callsFile, [] { return std::chrono::nanoseconds(0); },
+        one.settings, {}, callsFile, [&] { return machine; },
         [&](const HttpsRequest& request, const TransportOptions&) {
           requests.push_back(request);
           return answer(request);
         });
+    EXPECT_EQ(api->ebayTimeNow(), std::nullopt) << one.settings.api << ": eBay has told no time yet";
     const EbayOutcome time = api->officialTime();
     EXPECT_EQ(time.failure, EbayFailure::None) << one.settings.api;
-    ASSERT_TRUE(time.ebayTime) << one.settings.api;
-    EXPECT_NEAR(*time.ebayTime, ebayTime - 4 / 24.0, oneMillisecond / 2) << one.settings.api << ": the time shift";
-    const EbayOutcome search = api->search(choices, ebayTime);
-    EXPECT_EQ(search.failure, EbayFailure::None) << one.settings.api;
-    ASSERT_EQ(search.items.size(), 1u) << one.settings.api;
-    EXPECT_EQ(search.items[0].currentPrice, "3")
+    ASSERT_TRUE(api->ebayTimeNow()) << one.settings.api;
+    EXPECT_NEAR(*api->ebayTimeNow(), ebayTime - 4 / 24.0, oneMillisecond / 2)
+        << one.settings.api << ": the time shift";
+    // eBay's clock goes on by this machine's clock it was given.
+    machine += std::chrono::minutes(90);
+    EXPECT_NEAR(*api->ebayTimeNow(), ebayTime - 4 / 24.0 + 1.5 / 24, oneMillisecond / 2) << one.settings.api;
+    const EbayOutcome found = api->search(search, ebayTime);
+    EXPECT_EQ(found.failure, EbayFailure::None) << one.settings.api;
+    ASSERT_EQ(found.items.size(), 1u) << one.settings.api;
+    EXPECT_EQ(found.items[0].currentPrice, "3")
         << one.settings.api << ": the prices read in the account's currency";
     ASSERT_EQ(requests.size(), 2u) << one.settings.api;
     expectSame(requests[0], one.clockCall, one.settings.api + ", the clock");

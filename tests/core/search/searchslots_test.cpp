@@ -6,7 +6,7 @@
 TEST(Slots, TenEmptySlotsNumberedOneToTen) {
   SearchSlots list;
   for (int number = 1; number <= 10; ++number) {
-    EXPECT_EQ(list.slot(number).buyItNow, 0);
+    EXPECT_EQ(list.slot(number).search, Search());
     EXPECT_TRUE(list.slot(number).results.empty());
   }
   EXPECT_NE(&list.slot(1), &list.slot(2));
@@ -26,20 +26,14 @@ ResultRow row(const std::string& id, bool isNew) {
 
 TEST(Slots, EmptyingBringsASlotBackToANewSlot) {
   SearchSlot slot;
-  slot.words = "leica m6";
-  slot.buyItNow = 2;
-  slot.endingWindow = 0;
-  slot.inDescription = true;
+  slot.search = {"leica m6", 2, 0, true, {100, std::nullopt, Condition::Used, {"case"}}};
   slot.watched = false;
   slot.results = {row("1", true), row("2", false)};
   slot.searched = true;
   slot.empty();
 
   const SearchSlot fresh;
-  EXPECT_EQ(slot.words, "");
-  EXPECT_EQ(slot.buyItNow, fresh.buyItNow);
-  EXPECT_EQ(slot.endingWindow, fresh.endingWindow);
-  EXPECT_EQ(slot.inDescription, fresh.inDescription);
+  EXPECT_EQ(slot.search, fresh.search);
   EXPECT_EQ(slot.watched, fresh.watched);
   EXPECT_TRUE(slot.results.empty());
   EXPECT_FALSE(slot.searched);
@@ -59,7 +53,7 @@ TEST(Slots, OnlyAWatchedSlotWithWordsIsInTheRound) {
   };
   for (const Case& c : cases) {
     SearchSlot slot;
-    slot.words = c.words;
+    slot.search.words = c.words;
     slot.watched = c.watched;
     EXPECT_EQ(slot.inRound(), c.inRound) << '"' << c.words << "\" watched " << c.watched;
   }
@@ -74,23 +68,16 @@ TEST(Slots, NewItemsCountsTheRowsNoRunBeforeHadShown) {
   EXPECT_EQ(slot.newItems(), 0);
 }
 
-TEST(Slots, ASearchAsksForEveryChoiceOfItsSlot) {
-  SearchSlot slot;
-  slot.words = "nikon \"f3\"";
-  slot.buyItNow = 1;
-  slot.endingWindow = 0;
-  slot.inDescription = true;
-  const SearchChoices choices = slot.choices();
-  EXPECT_EQ(choices.words, slot.words);
-  EXPECT_EQ(choices.listingType, 1);
-  EXPECT_EQ(choices.endingWindow, 0);
-  EXPECT_TRUE(choices.searchInDescription);
-
-  slot.buyItNow = 2;
-  slot.endingWindow = 1;
-  slot.inDescription = false;
-  const SearchChoices other = slot.choices();
-  EXPECT_EQ(other.listingType, 2);
-  EXPECT_EQ(other.endingWindow, 1);
-  EXPECT_FALSE(other.searchInDescription);
+// Two searches are one only when every choice is the same: what one finds is never news for another.
+TEST(Slots, ASearchDiffersFromAnotherByAnyOfItsChoices) {
+  const Search search{"nikon \"f3\"", 1, 0, true, {100, 400, Condition::Used, {"case"}}};
+  EXPECT_EQ(search, search);
+  std::vector<Search> others(6, search);
+  others[0].words = "Nikon \"f3\"";
+  others[1].listingType = 2;
+  others[2].endingWindow = 1;
+  others[3].inDescription = false;
+  others[4].refinements.highestPrice = 401;
+  others[5].refinements.leaveOut = {"case", "box"};
+  for (const Search& other : others) EXPECT_NE(other, search) << other.words;
 }

@@ -38,10 +38,7 @@ void expectAllEmpty(const SearchSlots& slots, const std::string& what) {
   const SearchSlot fresh;
   for (int number = 1; number <= SearchSlots::slotCount; ++number) {
     const SearchSlot& slot = slots.slot(number);
-    EXPECT_EQ(slot.words, "") << what << ", slot " << number;
-    EXPECT_EQ(slot.buyItNow, fresh.buyItNow) << what << ", slot " << number;
-    EXPECT_EQ(slot.endingWindow, fresh.endingWindow) << what << ", slot " << number;
-    EXPECT_EQ(slot.inDescription, fresh.inDescription) << what << ", slot " << number;
+    EXPECT_EQ(slot.search, fresh.search) << what << ", slot " << number;
     EXPECT_EQ(slot.watched, fresh.watched) << what << ", slot " << number;
   }
 }
@@ -76,15 +73,15 @@ TEST(SlotsFile, TenSearchesComeBackAfterARestartWithoutTheirRows) {
   QTemporaryDir folder;
   const QString path = folder.filePath("data/searches.json");
   SearchSlots saved;
-  struct Search {
+  struct Kept {
     std::string words;
-    std::uint8_t buyItNow, endingWindow;
+    int listingType, endingWindow;
     bool inDescription, watched;
   };
   std::string longest;
   // A camera is four bytes and two of the box's characters.
-  while (QString::fromStdString(longest).size() < SearchSlot::maxWordsLength) longest += "\xF0\x9F\x93\xB7";
-  const Search searches[] = {
+  while (QString::fromStdString(longest).size() < Search::maxWordsLength) longest += "\xF0\x9F\x93\xB7";
+  const Kept searches[] = {
       {"camera", 0, 0, false, true},
       {"Überkinger \"Linse\" 50mm", 1, 1, true, true},
       {"", 2, 2, false, false},
@@ -105,13 +102,10 @@ TEST(SlotsFile, TenSearchesComeBackAfterARestartWithoutTheirRows) {
       {std::nullopt, std::nullopt, Condition::Any, {"t-shirt", "Straße"}},
   };
   for (int number = 1; number <= SearchSlots::slotCount; ++number) {
-    const Search& search = searches[number - 1];
+    const Kept& search = searches[number - 1];
     SearchSlot& slot = saved.slot(number);
-    slot.refinements = refinements[(number - 1) % std::size(refinements)];
-    slot.words = search.words;
-    slot.buyItNow = search.buyItNow;
-    slot.endingWindow = search.endingWindow;
-    slot.inDescription = search.inDescription;
+    slot.search = {search.words, search.listingType, search.endingWindow, search.inDescription,
+                   refinements[(number - 1) % std::size(refinements)]};
     slot.watched = search.watched;
     ResultRow row;
     row.itemId = "ROWITEM" + std::to_string(number);
@@ -130,14 +124,9 @@ TEST(SlotsFile, TenSearchesComeBackAfterARestartWithoutTheirRows) {
   loadNoting(path, restarted);
   EXPECT_TRUE(watchLines.empty());
   for (int number = 1; number <= SearchSlots::slotCount; ++number) {
-    const Search& search = searches[number - 1];
     const SearchSlot& slot = restarted.slot(number);
-    EXPECT_EQ(slot.words, search.words) << number;
-    EXPECT_EQ(slot.buyItNow, search.buyItNow) << number;
-    EXPECT_EQ(slot.endingWindow, search.endingWindow) << number;
-    EXPECT_EQ(slot.inDescription, search.inDescription) << number;
-    EXPECT_EQ(slot.watched, search.watched) << number;
-    EXPECT_EQ(slot.refinements, refinements[(number - 1) % std::size(refinements)]) << number;
+    EXPECT_EQ(slot.search, saved.slot(number).search) << number;
+    EXPECT_EQ(slot.watched, searches[number - 1].watched) << number;
     EXPECT_TRUE(slot.results.empty()) << number;
     EXPECT_FALSE(slot.searched) << number;
   }
@@ -149,30 +138,30 @@ TEST(SlotsFile, TheLargestFileTheProgramWritesIsReadBack) {
   QTemporaryDir folder;
   const QString path = folder.filePath("searches.json");
   SearchSlots saved;
-  const std::string escaped(SearchSlot::maxWordsLength, '\x01');
+  const std::string escaped(Search::maxWordsLength, '\x01');
   Refinements most{largestPrice, largestPrice, Condition::Used, {}};
   // As many words to leave out as the field takes: one letter each, a blank between.
   for (char16_t word = 0; word < 175; ++word)
     most.leaveOut.push_back(QString(QChar(u'\u4e00' + word)).toStdString());
   for (int number = 1; number <= SearchSlots::slotCount; ++number) {
-    saved.slot(number).words = escaped;
-    saved.slot(number).inDescription = true;
+    saved.slot(number).search.words = escaped;
+    saved.slot(number).search.inDescription = true;
     saved.slot(number).watched = false;
-    saved.slot(number).refinements = most;
+    saved.slot(number).search.refinements = most;
   }
   saved.windowSize = WindowSize{100000, 100000};
   ASSERT_EQ(saveSlots(saved, path), "");
   SearchSlots restarted;
   loadNoting(path, restarted);
   EXPECT_TRUE(watchLines.empty());
-  EXPECT_EQ(restarted.slot(10).words, escaped);
-  EXPECT_EQ(restarted.slot(10).refinements, most);
+  EXPECT_EQ(restarted.slot(10).search.words, escaped);
+  EXPECT_EQ(restarted.slot(10).search.refinements, most);
   EXPECT_EQ(restarted.windowSize, saved.windowSize);
 }
 
 TEST(SlotsFile, AWindowSizeTheWindowCannotTakeCostsTheSizeNeverTheSearches) {
   SearchSlots saved;
-  saved.slot(1).words = "lamp";
+  saved.slot(1).search.words = "lamp";
   saved.windowSize = WindowSize{1000, 700};
   const QByteArray text = slotsToJson(saved);
   SearchSlots read;
@@ -191,7 +180,7 @@ TEST(SlotsFile, AWindowSizeTheWindowCannotTakeCostsTheSizeNeverTheSearches) {
     other.windowSize = WindowSize{1, 1};
     ASSERT_TRUE(slotsFromJson(changed, other, problem)) << window;
     EXPECT_EQ(other.windowSize, std::nullopt) << window;
-    EXPECT_EQ(other.slot(1).words, "lamp") << window;
+    EXPECT_EQ(other.slot(1).search.words, "lamp") << window;
   }
 }
 
@@ -207,7 +196,7 @@ TEST(SlotsFile, AMissingFileLeavesTheSlotsEmptyAndSaysNothing) {
 // the log once.
 TEST(SlotsFile, ADamagedFileLeavesEverySlotEmptyWithOneWarning) {
   std::string tooLong;
-  while (QString::fromStdString(tooLong).size() <= SearchSlot::maxWordsLength) tooLong += "\xC3\xA9"; // é
+  while (QString::fromStdString(tooLong).size() <= Search::maxWordsLength) tooLong += "\xC3\xA9"; // é
   struct Case {
     const char* what;
     QByteArray text;
@@ -275,13 +264,13 @@ TEST(SlotsFile, ADamagedFileLeavesEverySlotEmptyWithOneWarning) {
   SearchSlots slots;
   loadNoting(path, slots);
   EXPECT_TRUE(watchLines.empty());
-  EXPECT_EQ(slots.slot(1).words, "words 1");
-  EXPECT_EQ(slots.slot(5).words, "x");
+  EXPECT_EQ(slots.slot(1).search.words, "words 1");
+  EXPECT_EQ(slots.slot(5).search.words, "x");
   write(path, fileWithFifth(refined(R"({"lowestPrice": "1.00", "highestPrice": "2.50", "condition": "new", )"
                                     R"("leaveOut": ["case", "t-shirt"], "laterField": 7})")));
   loadNoting(path, slots);
   EXPECT_TRUE(watchLines.empty());
-  EXPECT_EQ(slots.slot(5).refinements, (Refinements{100, 250, Condition::New, {"case", "t-shirt"}}));
+  EXPECT_EQ(slots.slot(5).search.refinements, (Refinements{100, 250, Condition::New, {"case", "t-shirt"}}));
 }
 
 TEST(SlotsFile, AFolderAtThePathLeavesTheSlotsEmptyWithOneWarning) {
@@ -298,20 +287,20 @@ TEST(SlotsFile, AFolderAtThePathLeavesTheSlotsEmptyWithOneWarning) {
 // Read in one step: a file damaged midway leaves the slots as they were, not half replaced.
 TEST(SlotsFile, ReadingAllOrNothingLeavesTheSlotsAsTheyWere) {
   SearchSlots slots;
-  slots.slot(1).words = "kept";
+  slots.slot(1).search.words = "kept";
   slots.slot(1).watched = false;
-  slots.slot(6).buyItNow = 2;
+  slots.slot(6).search.listingType = 2;
   std::string problem;
   EXPECT_FALSE(slotsFromJson(fileWithFifth(slotText("7")), slots, problem));
   EXPECT_FALSE(problem.empty());
-  EXPECT_EQ(slots.slot(1).words, "kept");
+  EXPECT_EQ(slots.slot(1).search.words, "kept");
   EXPECT_FALSE(slots.slot(1).watched);
-  EXPECT_EQ(slots.slot(4).words, "");
-  EXPECT_EQ(slots.slot(6).buyItNow, 2);
+  EXPECT_EQ(slots.slot(4).search.words, "");
+  EXPECT_EQ(slots.slot(6).search.listingType, 2);
 
   // A good file replaces them.
   ASSERT_TRUE(slotsFromJson(slotsToJson(SearchSlots()), slots, problem)) << problem;
-  EXPECT_EQ(slots.slot(1).words, "");
+  EXPECT_EQ(slots.slot(1).search.words, "");
   EXPECT_TRUE(slots.slot(1).watched);
-  EXPECT_EQ(slots.slot(6).buyItNow, 0);
+  EXPECT_EQ(slots.slot(6).search.listingType, 0);
 }

@@ -16,8 +16,8 @@ Items numbered(int from, int to) {
   return items;
 }
 
-SearchKey refined(std::optional<std::int64_t> lowest, Condition condition, std::vector<std::string> leaveOut) {
-  SearchKey key{"camera", 0, 1, false};
+Search refined(std::optional<std::int64_t> lowest, Condition condition, std::vector<std::string> leaveOut) {
+  Search key{"camera", 0, 1, false};
   key.refinements.lowestPrice = lowest;
   key.refinements.condition = condition;
   key.refinements.leaveOut = std::move(leaveOut);
@@ -28,13 +28,13 @@ SearchKey refined(std::optional<std::int64_t> lowest, Condition condition, std::
 TEST(SeenItems, WhatCountsAsNew) {
   // Each key is made once and copied into the table. GCC 12 at -O3 (a Release build) warns, wrongly, that a key
   // built in place inside the table may be destroyed uninitialized on the path that unwinds a half-built table.
-  const SearchKey camera{"camera", 0, 1, false}, fixedPrice{"camera", 1, 1, false}, week{"camera", 0, 2, false},
+  const Search camera{"camera", 0, 1, false}, fixedPrice{"camera", 1, 1, false}, week{"camera", 0, 2, false},
       descriptions{"camera", 0, 1, true}, capitalised{"Camera", 0, 1, false},
       cheaper = refined(1000, Condition::Any, {}), used = refined(std::nullopt, Condition::Used, {}),
       noCases = refined(std::nullopt, Condition::Any, {"case"});
   struct Step {
     const char* what;
-    SearchKey search;
+    Search search;
     Items items;
     Items fresh;
   };
@@ -88,7 +88,7 @@ TEST(SeenItems, KeptInAFileAndAnythingElseIsNothingRemembered) {
       << "the 5th is one of the oldest";
 
   // A refined search comes back with its refinements, and is still the same search.
-  const SearchKey cheaper = refined(1050, Condition::New, {"case", "t-shirt"});
+  const Search cheaper = refined(1050, Condition::New, {"case", "t-shirt"});
   seen.completeRun(cheaper, numbered(0, 2));
   ASSERT_EQ(saveSeenItems(seen, path), "");
   read = loadSeenItems(path);
@@ -97,17 +97,19 @@ TEST(SeenItems, KeptInAFileAndAnythingElseIsNothingRemembered) {
 
   const std::string search = R"({"version": 1, "searches": [{"words": "w", "listingType": 0, "endingWindow": 2, )"
                              R"("inDescription": false, "items": ["1"], )";
-  const std::string damagedTexts[] = {std::string(),
-                                      "{",
-                                      "[]",
-                                      "{\"version\": 2, \"searches\": []}",
-                                      "{\"version\": 1}",
-                                      "{\"version\": 1, \"searches\": [{\"items\": []}]}",
-                                      "\x1f\x8b\x08 not json",
-                                      search + R"("refinements": {"lowestPrice": "-5"}}]})",
-                                      search + R"("refinements": {"condition": "mint"}}]})",
-                                      search + R"("refinements": {"leaveOut": ["&"]}}]})",
-                                      search + R"("refinements": []}]})"};
+  const std::string damagedTexts[] = {
+      std::string(), "{", "[]", "{\"version\": 2, \"searches\": []}", "{\"version\": 1}",
+      "{\"version\": 1, \"searches\": [{\"items\": []}]}", "\x1f\x8b\x08 not json",
+      search + R"("refinements": {"lowestPrice": "-5"}}]})", search + R"("refinements": {"condition": "mint"}}]})",
+      search + R"("refinements": {"leaveOut": ["&"]}}]})", search + R"("refinements": []}]})",
+      // A search the editor does not make, read as the searches' file reads it.
+      R"({"version": 1, "searches": [{"words": "w", "listingType": 3, )"
+      R"("endingWindow": 2, "inDescription": false, "items": ["1"]}]})",
+      R"({"version": 1, "searches": [{"words": "w", "listingType": 0, )"
+      R"("endingWindow": 2, "inDescription": 1, "items": ["1"]}]})",
+      R"({"version": 1, "searches": [{"words": ")" + std::string(351, 'w') +
+          R"(", "listingType": 0, "endingWindow": 2, "inDescription": false, )"
+          R"("items": ["1"]}]})"};
   for (const std::string& damaged : damagedTexts) {
     std::string problem;
     EXPECT_EQ(SeenItems::fromJson(QByteArray::fromStdString(damaged), problem).searches(), 0u) << damaged;
@@ -172,7 +174,8 @@ TEST(SeenItems, AFileLargerThanAnyMemoryIsNotRead) {
       std::string item = std::to_string(search * 1000 + i);
       items.push_back(item + std::string(SeenItems::maxItemBytes - item.size(), '\x01'));
     }
-    SearchKey key{std::string(350, '\x01') + std::to_string(search), 0, 2, false};
+    const std::string number = std::to_string(search);
+    Search key{std::string(Search::maxWordsLength - number.size(), '\x01') + number, 0, 2, false};
     key.refinements = {largestPrice, largestPrice, Condition::Used, {}};
     // As many words as the field takes: one letter each, a blank between.
     for (char16_t word = 0; word < 175; ++word)

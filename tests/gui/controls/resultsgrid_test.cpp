@@ -24,7 +24,7 @@ struct GridWindow {
   }
 
   // Rows 1001, 1002, ... as a search of that listing type found them.
-  bool show(int count, std::uint8_t listingType = 0) {
+  bool show(int count, int listingType = 0) {
     std::vector<ResultRow> rows;
     for (int i = 1; i <= count; ++i) rows.push_back(row(std::to_string(1000 + i)));
     return grid->showRows(rows, listingType);
@@ -117,7 +117,7 @@ TEST(ResultsGrid, TitlesWithMarkupOrControlCharactersAreShownAsWritten) {
 
 TEST(ResultsGrid, TheTimeColumnFollowsTheListingType) {
   GridWindow shown;
-  const std::pair<std::uint8_t, const char*> cases[] = {{0, "Ends in"}, {1, "Started"}, {2, "Started"}};
+  const std::pair<int, const char*> cases[] = {{0, "Ends in"}, {1, "Started"}, {2, "Started"}};
   for (const auto& [type, title] : cases) {
     shown.show(3, type);
     EXPECT_EQ(shown.cell(0, 4), title);

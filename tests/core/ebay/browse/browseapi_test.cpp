@@ -73,7 +73,7 @@ TEST(BrowseApi, OfficialTimeIsTheTokenAnswersDateLessTheShiftAndNoDateIsAFailure
     unsigned shift;
     EbayFailure failure;
     std::optional<double> time;
-    bool tokenCall;
+    bool clockLost;
   };
   const Case cases[] = {
       {"the answer's Date", answeredOn(R"({"access_token": "t", "expires_in": 7200})"), 0, EbayFailure::None,
@@ -84,17 +84,21 @@ TEST(BrowseApi, OfficialTimeIsTheTokenAnswersDateLessTheShiftAndNoDateIsAFailure
        std::nullopt, false},
       {"a Date that is no date", answeredOn(R"({"access_token": "t", "expires_in": 7200})", "soon"), 0,
        EbayFailure::Other, std::nullopt, false},
-      {"cut short by the close", failed(CallFailure::Cancelled), 0, EbayFailure::Cancelled, std::nullopt, true},
+      {"cut short by the close", failed(CallFailure::Cancelled), 0, EbayFailure::Cancelled, std::nullopt, false},
       {"keys eBay refuses", failed(CallFailure::HttpStatus, 401, R"({"error": "invalid_client"})"), 0,
        EbayFailure::KeysRefused, std::nullopt, true},
+      {"a request the token service finds faulty", failed(CallFailure::HttpStatus, 400, R"({"error": "x"})"), 0,
+       EbayFailure::RequestFault, std::nullopt, true},
+      {"a token request refused in eBay's words", failed(CallFailure::HttpStatus, 404, R"({"error": "gone"})"), 0,
+       EbayFailure::TokenRefused, std::nullopt, false},
   };
   for (const Case& one : cases) {
     Browse browse(one.shift);
     browse.token = one.token;
     const EbayOutcome outcome = browse.api.officialTime();
     EXPECT_EQ(outcome.failure, one.failure) << one.what;
-    EXPECT_EQ(outcome.ebayTime, one.time) << one.what;
-    EXPECT_EQ(outcome.tokenCall, one.tokenCall) << one.what;
+    EXPECT_EQ(browse.api.ebayTimeNow(), one.time) << one.what;
+    EXPECT_EQ(outcome.clockLost, one.clockLost) << one.what;
     if (!outcome.ok()) {
       EXPECT_EQ(outcome.status, one.token.status) << one.what;
     }
@@ -113,26 +117,29 @@ TEST(BrowseApi, ASearchGivesTheAnswersItemsOrWhyNot) {
     std::string words;
     TransportResult search;
     EbayFailure failure;
-    const char* items; // their numbers, each followed by a blank
-    std::optional<double> time;
+    const char* items;          // their numbers, each followed by a blank
+    std::optional<double> time; // eBay's clock after the search
     std::string widened;
     std::string refusal;
     std::size_t calls;
     bool inDescription = false;
   };
-  const double shifted = datedTime - 2 / 24.0;
+  // The token's answer is dated at datedTime, the search's half an hour later: every dated answer keeps the clock.
+  const char* const later = "Thu, 17 Dec 2026 09:30:00 GMT";
+  const double tokenShifted = datedTime - 2 / 24.0, searchShifted = tokenShifted + 0.5 / 24;
   const Case cases[] = {
-      {"eBay's items and time", "camera", answeredOn(twoItems), EbayFailure::None, "110 111 ", shifted, "", "", 2},
-      {"no Date: the items, no time", "camera", answeredOn(twoItems, ""), EbayFailure::None, "110 111 ",
-       std::nullopt, "", "", 2},
-      {"a search eBay changed", "camera", answeredOn(widened), EbayFailure::None, "", shifted,
+      {"eBay's items and time", "camera", answeredOn(twoItems, later), EbayFailure::None, "110 111 ",
+       searchShifted, "", "", 2},
+      {"no Date: the items, and the token's time", "camera", answeredOn(twoItems, ""), EbayFailure::None,
+       "110 111 ", tokenShifted, "", "", 2},
+      {"a search eBay changed", "camera", answeredOn(widened, later), EbayFailure::None, "", searchShifted,
        "eBay widened the search: this marketplace does not tell business sellers apart", "", 2},
       {"an answer that is no JSON object", "camera", answeredOn("<html>busy</html>", ""), EbayFailure::Other, "",
-       std::nullopt, "", "", 2},
+       tokenShifted, "", "", 2},
       {"cut short by the close", "camera", failed(CallFailure::Cancelled), EbayFailure::Cancelled, "",
-       std::nullopt, "", "", 2},
+       tokenShifted, "", "", 2},
       {"a refusal in eBay's words", "camera", failed(CallFailure::HttpStatus, 400, refusal), EbayFailure::Refused,
-       "", std::nullopt, "", "The filter is not valid.", 2},
+       "", tokenShifted, "", "The filter is not valid.", 2},
       {"words eBay would cut are not sent", std::string(101, 'a'), TransportResult(), EbayFailure::WordsTooLong,
        "", std::nullopt, "", "", 0},
       {"nor words with a star", "cam*era", TransportResult(), EbayFailure::WordsWithStar, "", std::nullopt, "", "",
@@ -143,16 +150,19 @@ TEST(BrowseApi, ASearchGivesTheAnswersItemsOrWhyNot) {
   for (const Case& one : cases) {
     Browse browse(2);
     browse.search = one.search;
-    SearchChoices choices;
-    choices.words = one.words;
-    choices.searchInDescription = one.inDescription;
-    const EbayOutcome outcome = browse.api.search(choices, datedTime);
+    Search search;
+    search.words = one.words;
+    search.inDescription = one.inDescription;
+    const EbayOutcome outcome = browse.api.search(search, datedTime);
     EXPECT_EQ(outcome.failure, one.failure) << one.what;
     EXPECT_EQ(numbersOf(outcome), one.items) << one.what;
-    EXPECT_EQ(outcome.ebayTime, one.time) << one.what;
+    ASSERT_EQ(browse.api.ebayTimeNow().has_value(), one.time.has_value()) << one.what;
+    if (one.time) {
+      EXPECT_NEAR(*browse.api.ebayTimeNow(), *one.time, oneMillisecond / 2) << one.what;
+    }
     EXPECT_EQ(outcome.widened, one.widened) << one.what;
     EXPECT_EQ(outcome.refusal, one.refusal) << one.what;
-    EXPECT_FALSE(outcome.tokenCall) << one.what;
+    EXPECT_FALSE(outcome.clockLost) << one.what;
     if (!outcome.ok()) {
       EXPECT_EQ(outcome.status, one.search.status) << one.what;
     }
@@ -169,10 +179,10 @@ TEST(BrowseApi, WordsToLeaveOutAreLeftOutOfEbaysMostItems) {
               (i % 3 ? "Leica M6" : "Leica M6 CASE") + R"(", "buyingOptions": ["FIXED_PRICE"]})";
   Browse browse(0);
   browse.search = answeredOn(answer + "]}");
-  SearchChoices choices;
-  choices.words = "leica m6";
-  choices.refinements = {10000, std::nullopt, Condition::Used, {"case"}};
-  const EbayOutcome outcome = browse.api.search(choices, datedTime);
+  Search search;
+  search.words = "leica m6";
+  search.refinements = {10000, std::nullopt, Condition::Used, {"case"}};
+  const EbayOutcome outcome = browse.api.search(search, datedTime);
   ASSERT_TRUE(outcome.ok());
   EXPECT_EQ(outcome.items.size(), 100u);
   EXPECT_TRUE(std::none_of(outcome.items.begin(), outcome.items.end(),
@@ -211,9 +221,9 @@ TEST(BrowseApi, EbaysCountOfTheDaysSearchesRulesTheBudget) {
   EXPECT_EQ(callsTodayText(today), "eBay calls today: 0 of 10,000 searches, 1 of 1,000 tokens\n"
                                    "eBay counts 9,000 searches left for these keys until 08:00 GMT");
 
-  SearchChoices choices;
-  choices.words = "camera";
-  ASSERT_TRUE(browse.api.search(choices, datedTime).ok());
+  Search search;
+  search.words = "camera";
+  ASSERT_TRUE(browse.api.search(search, datedTime).ok());
   today = *browse.api.callsToday();
   EXPECT_EQ(today.searches, 1) << "the question for the limits is no search";
   EXPECT_EQ(today.searchesLeft, 8999);

@@ -28,9 +28,9 @@ struct Client {
     return o;
   }
   std::string url(const std::string& words = "camera") const {
-    SearchChoices choices;
-    choices.words = words;
-    return browseSearchUrl(loopback.sandbox->browseEndpoint(), choices, "EBAY_US",
+    Search search;
+    search.words = words;
+    return browseSearchUrl(loopback.sandbox->browseEndpoint(), search, "EBAY_US",
                            *parseEbayTime(ebayTimestamp(loopback.sandbox->now())));
   }
   int calls(const std::string& name) const {
@@ -45,7 +45,7 @@ struct Client {
 TEST(BrowseClient, TheTokenCallCarriesTheKeysAndGivesEbaysTime) {
   Client c;
   c.loopback.sandbox->setClock(std::chrono::sys_days{std::chrono::year{2026} / 12 / 17} + 8h + 24min + 52s);
-  const BrowseOutcome outcome = c.client.renewToken();
+  const BrowseAnswer outcome = c.client.renewToken();
   ASSERT_EQ(outcome.failure, EbayFailure::None) << outcome.logLine;
   EXPECT_EQ(outcome.ebayTime, parseEbayTime("2026-12-17T08:24:52.000Z"));
   const HttpRequest request = c.loopback.sandbox->requests().at(0);
@@ -61,7 +61,7 @@ TEST(BrowseClient, TheTokenCallCarriesTheKeysAndGivesEbaysTime) {
   c.loopback.sandbox->setFault(Fault::MissingTimestamp);
   EXPECT_EQ(c.client.renewToken().ebayTime, std::nullopt);
   c.loopback.sandbox->setFault(Fault::BadTimestamp);
-  const BrowseOutcome badDate = c.client.renewToken();
+  const BrowseAnswer badDate = c.client.renewToken();
   EXPECT_EQ(badDate.failure, EbayFailure::None);
   EXPECT_EQ(badDate.ebayTime, std::nullopt);
 }
@@ -92,7 +92,7 @@ TEST(BrowseClient, ATokenEbayNoLongerTakesIsRenewedOnce) {
   Client c;
   ASSERT_EQ(c.client.search(c.url()).failure, EbayFailure::None);
   c.loopback.sandbox->expireTokens();
-  const BrowseOutcome renewed = c.client.search(c.url());
+  const BrowseAnswer renewed = c.client.search(c.url());
   EXPECT_EQ(renewed.failure, EbayFailure::None) << renewed.logLine;
   EXPECT_NE(renewed.body.find("itemSummaries"), std::string::npos);
   EXPECT_EQ(c.calls("token"), 2);
@@ -100,7 +100,7 @@ TEST(BrowseClient, ATokenEbayNoLongerTakesIsRenewedOnce) {
   // A search eBay keeps refusing is given up after one renewal.
   c.loopback.sandbox->setFault(Fault::ExpiredToken, "search");
   c.loopback.sandbox->clearRequests();
-  const BrowseOutcome refused = c.client.search(c.url());
+  const BrowseAnswer refused = c.client.search(c.url());
   EXPECT_EQ(refused.failure, EbayFailure::Other);
   EXPECT_EQ(refused.status, 401);
   EXPECT_EQ(c.calls("token"), 1);
@@ -126,7 +126,7 @@ TEST(BrowseClient, EveryFailureIsToldApartAndNoneHoldsASecret) {
   for (const auto& one : cases) {
     Client c;
     c.loopback.sandbox->setFault(one.fault, one.call);
-    const BrowseOutcome outcome = c.client.search(c.url());
+    const BrowseAnswer outcome = c.client.search(c.url());
     EXPECT_EQ(outcome.failure, one.expected) << one.call << " " << static_cast<int>(one.fault);
     EXPECT_FALSE(outcome.logLine.empty());
     for (const std::string& secret : {c.loopback.account.certId, c.loopback.account.appId})
@@ -201,7 +201,7 @@ TEST(BrowseClient, EbaysRefusalsAreReadFromTheirAnswers) {
     BrowseClient client({"https://ebay.test/token", "https://ebay.test/search", "https://ebay.test/limits",
                          "EBAY_US", "app", "cert", ""},
                         {}, sinceBoot, answer);
-    const BrowseOutcome outcome = client.search("https://ebay.test/search?q=x");
+    const BrowseAnswer outcome = client.search("https://ebay.test/search?q=x");
     EXPECT_EQ(outcome.failure, c.expected);
     EXPECT_EQ(outcome.refusal, c.refusal);
     EXPECT_EQ(outcome.tokenCall, std::string(c.call) == "token");
@@ -220,7 +220,7 @@ TEST(BrowseClient, EbaysRefusalsAreReadFromTheirAnswers) {
                                 : R"({"warnings":[{"errorId":12008,"message":"The 'sort' value is invalid."}]})";
                         return result;
                       });
-  const BrowseOutcome widened = client.search("https://ebay.test/search?q=x");
+  const BrowseAnswer widened = client.search("https://ebay.test/search?q=x");
   EXPECT_EQ(widened.failure, EbayFailure::None);
   ASSERT_EQ(widened.warnings.size(), 1u);
   EXPECT_EQ(widened.warnings[0].errorId, 12008);
@@ -248,7 +248,7 @@ TEST(BrowseClient, TheClockAsksForATokenOnlyWhenItMustAndEveryCallIsCounted) {
       {}, [seconds] { return std::chrono::nanoseconds(std::chrono::seconds(*seconds)); }, answer);
   EXPECT_EQ(client.callsToday().tokens, 0);
   // The first: a token, and its time.
-  BrowseOutcome clock = client.clockTime();
+  BrowseAnswer clock = client.clockTime();
   EXPECT_EQ(clock.failure, EbayFailure::None);
   EXPECT_EQ(clock.ebayTime, parseEbayTime("2026-12-17T08:00:00.000Z"));
   EXPECT_EQ(calls, std::vector<std::string>{"token"});
@@ -259,7 +259,7 @@ TEST(BrowseClient, TheClockAsksForATokenOnlyWhenItMustAndEveryCallIsCounted) {
   ASSERT_TRUE(clock.ebayTime);
   EXPECT_NEAR(*clock.ebayTime, *parseEbayTime("2026-12-17T08:10:00.000Z"), oneMillisecond);
   // A search's Date header is eBay's time as well.
-  const BrowseOutcome searched = client.search("https://ebay.test/search?q=x");
+  const BrowseAnswer searched = client.search("https://ebay.test/search?q=x");
   EXPECT_EQ(searched.ebayTime, parseEbayTime("2026-12-17T09:00:00.000Z"));
   *seconds += 60;
   EXPECT_NEAR(*client.clockTime().ebayTime, *parseEbayTime("2026-12-17T09:01:00.000Z"), oneMillisecond);
@@ -310,7 +310,7 @@ TEST(BrowseClient, EbaysTooManyRequestsLeavesNoSearchUntilEbaysCountStartsAgain)
   c.loopback.sandbox->setSearchLimit(2, 1);
   ASSERT_EQ(c.client.search(c.url()).failure, EbayFailure::None);
   EXPECT_EQ(c.client.callsToday().searchesLeft, std::nullopt) << "eBay has not told";
-  const BrowseOutcome refused = c.client.search(c.url());
+  const BrowseAnswer refused = c.client.search(c.url());
   EXPECT_EQ(refused.failure, EbayFailure::CallLimit);
   EXPECT_EQ(refused.status, 429);
   EXPECT_NE(refused.logLine.find("eBay error 2001"), std::string::npos) << refused.logLine;

@@ -41,12 +41,12 @@ class BrowseSearchUrl : public testing::TestWithParam<SearchUrlCase> {};
 
 TEST_P(BrowseSearchUrl, FiltersAndOrderFollowTheEditor) {
   const auto& c = GetParam();
-  SearchChoices choices;
-  choices.words = "sony camera";
-  choices.listingType = c.listingType;
-  choices.endingWindow = c.endingWindow;
-  choices.searchInDescription = c.inDescription;
-  const std::string url = browseSearchUrl(endpoint, choices, c.marketplace, at("2026-12-17T08:00:00.000Z"));
+  Search search;
+  search.words = "sony camera";
+  search.listingType = c.listingType;
+  search.endingWindow = c.endingWindow;
+  search.inDescription = c.inDescription;
+  const std::string url = browseSearchUrl(endpoint, search, c.marketplace, at("2026-12-17T08:00:00.000Z"));
   ASSERT_EQ(url.rfind(endpoint + "?", 0), 0u) << url;
   const std::vector<std::pair<std::string, std::string>> expected = {
       {"q", "sony camera"}, {"limit", "61"}, {"filter", c.filter}, {"sort", c.sort}};
@@ -86,12 +86,12 @@ INSTANTIATE_TEST_SUITE_P(
 
 // Without a refinement the address is the one every search before refinements sent, to the byte.
 TEST(BrowseSearchUrl, WithoutARefinementTheAddressIsAsItWas) {
-  SearchChoices choices;
-  choices.words = "leica m6";
-  choices.listingType = 1;
-  choices.endingWindow = 1;
+  Search search;
+  search.words = "leica m6";
+  search.listingType = 1;
+  search.endingWindow = 1;
   EXPECT_EQ(
-      browseSearchUrl(endpoint, choices, "EBAY_US", at("2026-12-17T08:00:00.000Z"), "US"),
+      browseSearchUrl(endpoint, search, "EBAY_US", at("2026-12-17T08:00:00.000Z"), "US"),
       endpoint +
           "?q=leica%20m6&limit=61&filter=buyingOptions%3A%7BFIXED_PRICE%7D%2CitemStartDate%3A%5B2026-12-16T08%3A"
           "00%3A00.000Z..%5D%2CitemLocationCountry%3AUS&sort=newlyListed");
@@ -135,26 +135,26 @@ TEST(BrowseSearchUrl, TheRefinementsEbayFiltersByAndTheItemsAskedFor) {
        "200"},
   };
   for (const Case& c : cases) {
-    SearchChoices choices;
-    choices.words = "leica m6";
-    choices.refinements = c.refinements;
+    Search search;
+    search.words = "leica m6";
+    search.refinements = c.refinements;
     const auto asked =
-        parameters(browseSearchUrl(endpoint, choices, c.marketplace, at("2026-12-17T08:00:00.000Z")));
+        parameters(browseSearchUrl(endpoint, search, c.marketplace, at("2026-12-17T08:00:00.000Z")));
     ASSERT_EQ(asked.size(), 4u) << c.what;
     EXPECT_EQ(asked[1].second, c.limit) << c.what;
     EXPECT_EQ(asked[2].second,
               "buyingOptions:{AUCTION},itemEndDate:[2026-12-17T08:00:45.000Z..2027-10-13T08:00:00.000Z]" +
                   std::string(c.added))
         << c.what;
-    EXPECT_EQ(browseItemsAsked(choices), std::stoul(c.limit)) << c.what;
+    EXPECT_EQ(browseItemsAsked(search), std::stoul(c.limit)) << c.what;
   }
 }
 
 TEST(BrowseSearchUrl, ItemsAreLocatedInTheCountryAsked) {
-  SearchChoices choices;
-  choices.words = "lamp";
-  choices.searchInDescription = true;
-  const std::string url = browseSearchUrl(endpoint, choices, "EBAY_DE", at("2026-12-17T08:00:00.000Z"), "DE");
+  Search search;
+  search.words = "lamp";
+  search.inDescription = true;
+  const std::string url = browseSearchUrl(endpoint, search, "EBAY_DE", at("2026-12-17T08:00:00.000Z"), "DE");
   EXPECT_EQ(parameters(url).at(2).second,
             "buyingOptions:{AUCTION},itemEndDate:[2026-12-17T08:00:45.000Z..2027-10-13T08:00:00.000Z],"
             "itemLocationCountry:DE,searchInDescription:true");
@@ -208,10 +208,10 @@ TEST(BrowseSearchUrl, WordsEbayWouldCutOrRefuseAreToldBeforeSending) {
       {"*", true, star},
   };
   for (const Case& c : cases) {
-    SearchChoices choices;
-    choices.words = c.words;
-    choices.searchInDescription = c.inDescription;
-    EXPECT_EQ(browseWordsProblem(choices), c.problem) << c.words << " " << c.inDescription;
+    Search search;
+    search.words = c.words;
+    search.inDescription = c.inDescription;
+    EXPECT_EQ(browseWordsProblem(search), c.problem) << c.words << " " << c.inDescription;
   }
 }
 
@@ -225,9 +225,9 @@ TEST(BrowseSearchUrl, TheWordsTravelAsTypedWhateverTheyHold) {
       {"a=b&limit=200", "q=a%3Db%26limit%3D200&"},
   };
   for (const auto& [typed, encoded] : words) {
-    SearchChoices choices;
-    choices.words = typed;
-    const std::string url = browseSearchUrl(endpoint, choices, "EBAY_US", at("2026-12-17T08:00:00.000Z"));
+    Search search;
+    search.words = typed;
+    const std::string url = browseSearchUrl(endpoint, search, "EBAY_US", at("2026-12-17T08:00:00.000Z"));
     EXPECT_NE(url.find(std::string("?") + encoded), std::string::npos) << url;
     EXPECT_EQ(parameters(url).front().second, typed);
     EXPECT_EQ(parameters(url).size(), 4u) << url;

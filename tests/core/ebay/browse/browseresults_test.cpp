@@ -16,7 +16,6 @@ RowContext searchContext(int listingType, int endingWindow) {
   RowContext context;
   context.listingType = listingType;
   context.endingWindow = endingWindow;
-  context.slotBuyItNow = static_cast<std::uint8_t>(listingType);
   // The day after the answer was recorded.
   context.now = *parseEbayTime("2023-07-04T00:00:00.000Z");
   return context;

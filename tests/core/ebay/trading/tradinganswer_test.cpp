@@ -42,7 +42,6 @@ RowContext context(int listingType, int endingWindow) {
   RowContext c;
   c.listingType = listingType;
   c.endingWindow = endingWindow;
-  c.slotBuyItNow = static_cast<std::uint8_t>(listingType);
   c.now = now;
   return c;
 }

@@ -21,8 +21,10 @@ struct Trading {
 
   explicit Trading(TransportResult answer, unsigned timeShiftHours = 0)
       : result(std::move(answer)),
-        api({{"https://api.test/ws/api.dll", "dev", "app", "cert", "0", ""}, "token", "US", "USD", timeShiftHours},
-            {}, [this](const HttpsRequest& request, const TransportOptions&) {
+        api(
+            {{"https://api.test/ws/api.dll", "dev", "app", "cert", "0", ""}, "token", "US", "USD", timeShiftHours},
+            {}, [] { return std::chrono::nanoseconds(0); },
+            [this](const HttpsRequest& request, const TransportOptions&) {
               requests.push_back(request);
               return result;
             }) {}
@@ -60,14 +62,16 @@ TEST(TradingApi, OfficialTimeIsEbaysTimestampLessTheShiftAndNoTimestampIsAFailur
     Trading trading(one.result, one.shift);
     const EbayOutcome outcome = trading.api.officialTime();
     EXPECT_EQ(outcome.failure, one.failure) << one.what;
-    ASSERT_EQ(outcome.ebayTime.has_value(), one.time.has_value()) << one.what;
+    // The clock is eBay's time as the answer told it, and none where it told none.
+    const std::optional<double> clock = trading.api.ebayTimeNow();
+    ASSERT_EQ(clock.has_value(), one.time.has_value()) << one.what;
     if (one.time) {
-      EXPECT_NEAR(*outcome.ebayTime, *one.time, oneMillisecond / 2) << one.what;
+      EXPECT_NEAR(*clock, *one.time, oneMillisecond / 2) << one.what;
     }
     if (!outcome.ok()) {
       EXPECT_EQ(outcome.status, one.failedStatus) << one.what;
     }
-    EXPECT_FALSE(outcome.tokenCall) << one.what;
+    EXPECT_FALSE(outcome.clockLost) << one.what;
     ASSERT_EQ(trading.requests.size(), 1u) << one.what;
     EXPECT_TRUE(asks(trading.requests[0], "GeteBayOfficialTime")) << one.what;
   }
@@ -91,9 +95,9 @@ TEST(TradingApi, ASearchGivesTheAnswersItemsAndAFailedOneNone) {
   };
   for (const Case& one : cases) {
     Trading trading(one.result);
-    SearchChoices choices;
-    choices.words = "ipod";
-    const EbayOutcome outcome = trading.api.search(choices, *parseEbayTime("2006-12-02T19:05:11.000Z"));
+    Search search;
+    search.words = "ipod";
+    const EbayOutcome outcome = trading.api.search(search, *parseEbayTime("2006-12-02T19:05:11.000Z"));
     EXPECT_EQ(outcome.failure, one.failure) << one.what;
     EXPECT_EQ(outcome.items, one.items) << one.what;
     ASSERT_EQ(trading.requests.size(), 1u) << one.what;
@@ -108,9 +112,9 @@ TEST(TradingApi, ThePriceRangeAndTheWordsToLeaveOutAreAppliedToEbaysItems) {
   std::string plainBody;
   {
     Trading plain(answered(fixture(searchAnswer)));
-    SearchChoices choices;
-    choices.words = "ipod";
-    plain.api.search(choices, *parseEbayTime("2006-12-02T19:05:11.000Z"));
+    Search search;
+    search.words = "ipod";
+    plain.api.search(search, *parseEbayTime("2006-12-02T19:05:11.000Z"));
     plainBody = plain.requests.at(0).body;
   }
   struct Case {
@@ -129,10 +133,10 @@ TEST(TradingApi, ThePriceRangeAndTheWordsToLeaveOutAreAppliedToEbaysItems) {
   };
   for (const Case& c : cases) {
     Trading trading(answered(fixture(searchAnswer)));
-    SearchChoices choices;
-    choices.words = "ipod";
-    choices.refinements = c.refinements;
-    const EbayOutcome outcome = trading.api.search(choices, *parseEbayTime("2006-12-02T19:05:11.000Z"));
+    Search search;
+    search.words = "ipod";
+    search.refinements = c.refinements;
+    const EbayOutcome outcome = trading.api.search(search, *parseEbayTime("2006-12-02T19:05:11.000Z"));
     ASSERT_TRUE(outcome.ok()) << c.what;
     std::vector<std::string> prices;
     for (const EbayItem& item : outcome.items) prices.push_back(item.currentPrice);
@@ -140,10 +144,10 @@ TEST(TradingApi, ThePriceRangeAndTheWordsToLeaveOutAreAppliedToEbaysItems) {
     EXPECT_EQ(trading.requests.at(0).body, plainBody) << c.what;
   }
   Trading trading(answered(fixture(searchAnswer)));
-  SearchChoices choices;
-  choices.words = "ipod";
-  choices.refinements.leaveOut = {"REPLACEMENT", "cybershot"};
-  const EbayOutcome outcome = trading.api.search(choices, *parseEbayTime("2006-12-02T19:05:11.000Z"));
+  Search search;
+  search.words = "ipod";
+  search.refinements.leaveOut = {"REPLACEMENT", "cybershot"};
+  const EbayOutcome outcome = trading.api.search(search, *parseEbayTime("2006-12-02T19:05:11.000Z"));
   std::vector<std::string> titles;
   for (const EbayItem& item : outcome.items) titles.push_back(item.title);
   EXPECT_EQ(titles, (std::vector<std::string>{"Sony RM-AV2500 [SONRMAV2500] Remote Control RMAV2500",
@@ -155,10 +159,10 @@ TEST(TradingApi, ThePriceRangeAndTheWordsToLeaveOutAreAppliedToEbaysItems) {
 TEST(TradingApi, ASearchForAConditionIsRefusedUnsent) {
   for (const Condition condition : {Condition::New, Condition::Used}) {
     Trading trading(answered(fixture(searchAnswer)));
-    SearchChoices choices;
-    choices.words = "ipod";
-    choices.refinements.condition = condition;
-    const EbayOutcome outcome = trading.api.search(choices, *parseEbayTime("2006-12-02T19:05:11.000Z"));
+    Search search;
+    search.words = "ipod";
+    search.refinements.condition = condition;
+    const EbayOutcome outcome = trading.api.search(search, *parseEbayTime("2006-12-02T19:05:11.000Z"));
     EXPECT_EQ(outcome.failure, EbayFailure::ConditionUnavailable);
     EXPECT_TRUE(outcome.items.empty());
     EXPECT_TRUE(trading.requests.empty());

@@ -1,4 +1,4 @@
-#include "core/search/refinementsjson.h"
+#include "core/search/searchjson.h"
 
 #include <QJsonArray>
 #include <QStringList>
@@ -9,8 +9,7 @@ namespace {
 
 const char* const conditionNames[] = {"any", "new", "used"};
 
-} // namespace
-
+// Adds "refinements" to the search's object, when any is set.
 void refinementsToJson(const Refinements& refinements, QJsonObject& search) {
   if (!refinements.anySet()) return;
   // Prices as the editor shows them, "12.50": exact, and read back by the editor's own reader.
@@ -28,6 +27,7 @@ void refinementsToJson(const Refinements& refinements, QJsonObject& search) {
   search["refinements"] = written;
 }
 
+// Reads the search's refinements, none when it has none.
 bool refinementsFromJson(const QJsonObject& search, Refinements& refinements) {
   refinements = Refinements();
   if (!search.contains("refinements")) return true;
@@ -64,5 +64,40 @@ bool refinementsFromJson(const QJsonObject& search, Refinements& refinements) {
   for (const QString& word : words) written.push_back(word.toStdString());
   if (!reading.refinements || reading.refinements->leaveOut != written) return false;
   refinements = *reading.refinements;
+  return true;
+}
+
+// A choice's index, when the value is one of the choices.
+bool readChoice(const QJsonValue& value, int choices, int& index) {
+  if (!value.isDouble()) return false;
+  const double number = value.toDouble();
+  // The range first: casting a number beyond int's range to int is undefined.
+  if (number < 0 || number >= choices || number != static_cast<int>(number)) return false;
+  index = static_cast<int>(number);
+  return true;
+}
+
+} // namespace
+
+void searchToJson(const Search& search, QJsonObject& object) {
+  object["words"] = QString::fromStdString(search.words);
+  object["listingType"] = search.listingType;
+  object["endingWindow"] = search.endingWindow;
+  object["inDescription"] = search.inDescription;
+  refinementsToJson(search.refinements, object);
+}
+
+bool searchFromJson(const QJsonObject& object, Search& search) {
+  Search read;
+  const QJsonValue words = object.value("words");
+  // Longer words than the box takes would be searched for without being seen.
+  if (!words.isString() || words.toString().size() > Search::maxWordsLength) return false;
+  read.words = words.toString().toStdString();
+  if (!readChoice(object.value("listingType"), 3, read.listingType) ||
+      !readChoice(object.value("endingWindow"), 3, read.endingWindow) || !object.value("inDescription").isBool() ||
+      !refinementsFromJson(object, read.refinements))
+    return false;
+  read.inDescription = object.value("inDescription").toBool();
+  search = std::move(read);
   return true;
 }

@@ -1,4 +1,4 @@
-#include "core/ebay/searchchoices.h"
+#include "core/ebay/search.h"
 
 #include "core/ebay/datetime.h"
 
