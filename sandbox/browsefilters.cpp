@@ -221,5 +221,6 @@ BrowseFilterOutcome applyBrowseFilters(const std::string& text, const std::strin
     return outcome;
   }
   query.region = *region;
+  query.marketplace = marketplace;
   return outcome;
 }

@@ -195,7 +195,7 @@ std::vector<const CatalogueItem*> Catalogue::search(const CatalogueQuery& query,
                      [&](const std::string& option) { return item.offers(option); }))
       continue;
     if (!query.country.empty() && item.country != query.country) continue;
-    if (!query.region.empty() && !regionHolds(query.region, item.country)) continue;
+    if (!query.region.empty() && !regionHolds(query.region, query.marketplace, item.country)) continue;
     if ((query.endFrom && item.end(now) < *query.endFrom) || (query.endTo && item.end(now) > *query.endTo))
       continue;
     if ((query.startFrom && item.start(now) < *query.startFrom) ||

@@ -52,7 +52,8 @@ struct CatalogueQuery {
   std::vector<std::string> buyingOptions; // the Browse API's: any of "AUCTION", "FIXED_PRICE"; empty: all
   std::optional<SandboxTime> endFrom, endTo, startFrom, startTo;
   std::string country = "US"; // empty: any
-  std::string region;         // an itemLocationRegion the item lies in; empty: any
+  std::string region;         // an itemLocationRegion the item lies in, seen from marketplace; empty: any
+  std::string marketplace = "EBAY_US";
   // The Browse API's price range, in cents of priceCurrency, either end open; compared with the price eBay shows
   // (an auction's current bid, a fixed-price listing's price, shipping not included).
   std::optional<long> priceFrom, priceTo;

@@ -98,6 +98,16 @@ public:
     return Step::Done;
   }
 
+  // Writes what it can of the bytes and removes them; Done when all are written.
+  Step writeStep(std::string& unsent) {
+    while (!unsent.empty()) {
+      const int n = SSL_write(ssl, unsent.data(), static_cast<int>(unsent.size()));
+      if (n <= 0) return stepAfter(n);
+      unsent.erase(0, static_cast<std::size_t>(n));
+    }
+    return Step::Done;
+  }
+
   // Some bytes, or an empty optional when the peer has gone, the deadline passed or the server stops.
   std::optional<std::string> read(Clock::time_point deadline) {
     for (;;) {
@@ -123,12 +133,12 @@ public:
 
   void closeNicely() { SSL_shutdown(ssl); }
 
-  // Reads and drops until the client closes the connection, the deadline passes or the server stops.
-  void drain(Clock::time_point deadline) {
+  // Reads and drops until the client closes the connection or the server stops.
+  void waitForPeerToLeave() {
+    const auto deadline = Clock::now() + std::chrono::hours(1);
     while (read(deadline)) {
     }
   }
-  void waitForPeerToLeave() { drain(Clock::now() + std::chrono::hours(1)); }
 
 private:
   Step stepAfter(int result) {
@@ -269,6 +279,49 @@ std::string head(const HttpReply& reply) {
          "\r\nConnection: close\r\n\r\n";
 }
 
+// A refused connection the loop answers itself: the refusal written, then what the client still sends read and
+// dropped until it leaves or the time is up. Closed with unread bytes, the connection would be reset and the
+// refusal lost on its way.
+struct Refusing {
+  std::unique_ptr<Channel> channel;
+  Clock::time_point deadline;
+  std::string unsent;
+  bool written = false;
+  short events = POLLOUT;
+};
+
+Refusing refusalOf(std::unique_ptr<Channel> channel, int status, Clock::time_point now) {
+  HttpReply refusal;
+  refusal.status = status;
+  refusal.contentType = "text/plain";
+  refusal.body = std::string(reason(status)) + "\n";
+  return {std::move(channel), now + HttpsServer::refusalTime, head(refusal) + refusal.body};
+}
+
+// Moves a refusal on as far as its socket allows, but reads only a little at a time, so that a client that keeps
+// sending never holds up the loop. True when it is done with: the client has gone, or failed.
+bool advance(Refusing& refused) {
+  Channel& channel = *refused.channel;
+  auto waitFor = [&](Channel::Step step) {
+    if (step == Channel::Step::Failed) return true;
+    refused.events = step == Channel::Step::WantWrite ? POLLOUT : POLLIN;
+    return false;
+  };
+  if (!refused.written) {
+    const Channel::Step step = channel.writeStep(refused.unsent);
+    if (step != Channel::Step::Done) return waitFor(step);
+    refused.written = true;
+    refused.events = POLLIN;
+    channel.closeNicely();
+  }
+  for (int reads = 0; reads < 4; ++reads) {
+    std::string dropped;
+    const Channel::Step step = channel.readStep(dropped);
+    if (step != Channel::Step::Done) return waitFor(step);
+  }
+  return false;
+}
+
 } // namespace
 
 std::optional<std::string> HttpRequest::header(const std::string& name) const {
@@ -288,6 +341,8 @@ HttpsServer::HttpsServer(const SandboxCertificates& certificates, Handler h, std
   context.reset(SSL_CTX_new(TLS_server_method()), SSL_CTX_free);
   if (!context) throw std::runtime_error("sandbox: no TLS context");
   SSL_CTX_set_min_proto_version(context.get(), TLS1_2_VERSION);
+  // The loop writes a refusal as the socket allows, from a buffer that moves with its connection.
+  SSL_CTX_set_mode(context.get(), SSL_MODE_ACCEPT_MOVING_WRITE_BUFFER);
   BIO* certificateBio = BIO_new_mem_buf(certificates.serverCertificate.data(),
                                         static_cast<int>(certificates.serverCertificate.size()));
   X509* certificate = PEM_read_bio_X509(certificateBio, nullptr, nullptr, nullptr);
@@ -345,21 +400,10 @@ void HttpsServer::setRefusing(bool refuse) {
 
 namespace {
 
-// Answers one whole request, or its refusal, on a thread of its own: the handler and the writing may take long.
-void answer(Channel& channel, const ReadOutcome& outcome, const HttpsServer::Handler& handler,
+// Answers one whole request on a thread of its own: the handler and the writing may take long.
+void answer(Channel& channel, const HttpRequest& request, const HttpsServer::Handler& handler,
             const std::atomic<bool>& stopping) {
-  if (outcome.refusal) {
-    HttpReply refusal;
-    refusal.status = outcome.refusal;
-    refusal.contentType = "text/plain";
-    refusal.body = std::string(reason(outcome.refusal)) + "\n";
-    if (channel.write(head(refusal) + refusal.body)) channel.closeNicely();
-    // What the client still sends is read and dropped for a moment: closed with unread bytes, the connection
-    // would be reset and the refusal lost on its way.
-    channel.drain(Clock::now() + std::chrono::seconds(1));
-    return;
-  }
-  const HttpReply reply = handler(*outcome.request);
+  const HttpReply reply = handler(request);
   switch (reply.delivery) {
   case HttpReply::Delivery::Whole:
     if (channel.write(head(reply) + reply.body)) channel.closeNicely();
@@ -387,7 +431,8 @@ void answer(Channel& channel, const ReadOutcome& outcome, const HttpsServer::Han
 void HttpsServer::loop() {
   // Oldest first: when there are too many, the front one has waited longest.
   std::deque<Waiting> waiting;
-  std::deque<std::pair<std::unique_ptr<Channel>, ReadOutcome>> ready;
+  std::deque<Refusing> refusals;
+  std::deque<std::pair<std::unique_ptr<Channel>, HttpRequest>> ready;
   std::vector<pollfd> sockets;
   while (!stopping) {
     if (wantRefusing != refusing) {
@@ -399,12 +444,12 @@ void HttpsServer::loop() {
     }
     for (std::size_t running = reapAnswering(false); !ready.empty() && running < maxAnswering; ++running) {
       auto done = std::make_shared<std::atomic<bool>>(false);
-      auto [channel, outcome] = std::move(ready.front());
+      auto [channel, request] = std::move(ready.front());
       ready.pop_front();
       try {
-        answering.push_back({std::thread([this, done, channel = std::move(channel), outcome = std::move(outcome)] {
+        answering.push_back({std::thread([this, done, channel = std::move(channel), request = std::move(request)] {
                                try {
-                                 answer(*channel, outcome, handler, stopping);
+                                 answer(*channel, request, handler, stopping);
                                } catch (...) {
                                  // One client's trouble ends its connection, never the sandbox.
                                }
@@ -418,10 +463,19 @@ void HttpsServer::loop() {
 
     sockets.clear();
     for (const Waiting& w : waiting) sockets.push_back({w.channel->fd(), w.events, 0});
+    for (const Refusing& r : refusals) sockets.push_back({r.channel->fd(), r.events, 0});
     if (listener >= 0) sockets.push_back({listener, POLLIN, 0});
     ::poll(sockets.data(), sockets.size(), 50);
 
     const auto now = Clock::now();
+    std::deque<Refusing> stillRefusing;
+    for (std::size_t i = 0; i < refusals.size(); ++i) {
+      Refusing& r = refusals[i];
+      const bool finished = (sockets[waiting.size() + i].revents != 0 && advance(r)) || now >= r.deadline;
+      if (!finished) stillRefusing.push_back(std::move(r));
+    }
+    refusals.swap(stillRefusing);
+
     std::deque<Waiting> still;
     for (std::size_t i = 0; i < waiting.size(); ++i) {
       Waiting& w = waiting[i];
@@ -431,10 +485,18 @@ void HttpsServer::loop() {
         // Out of time in the middle of its body, a client is told so; one that has sent less is not answered.
         if (w.parsed.partial) w.parsed = refused(408);
       }
-      if (!finished)
+      if (!finished) {
         still.push_back(std::move(w));
-      else if (w.parsed.whole)
-        ready.emplace_back(std::move(w.channel), std::move(w.parsed.outcome));
+      } else if (w.parsed.whole && w.parsed.outcome.refusal) {
+        Refusing refused = refusalOf(std::move(w.channel), w.parsed.outcome.refusal, now);
+        if (!advance(refused)) {
+          if (refusals.size() >= maxWaiting) refusals.pop_front();
+          refusals.push_back(std::move(refused));
+        }
+      } else if (w.parsed.whole) {
+        if (ready.size() >= maxQueued) ready.pop_front();
+        ready.emplace_back(std::move(w.channel), std::move(*w.parsed.outcome.request));
+      }
       // Otherwise the connection was lost, or said nothing whole in its time: it is closed.
     }
     waiting.swap(still);

@@ -50,8 +50,15 @@ public:
   // beyond this many, the one that has waited longest is closed to make room, so that idle connections never
   // keep a newcomer out.
   static constexpr std::size_t maxWaiting = 128;
-  // Whole requests answered at once, each on a thread of its own; the others wait their turn.
+  // Whole requests answered at once, each on a thread of its own; the others wait their turn, at most this many:
+  // beyond them the one that has waited longest is closed unanswered, so that a flood of requests costs a bounded
+  // memory and keeps a newcomer waiting a bounded time.
   static constexpr std::size_t maxAnswering = 64;
+  static constexpr std::size_t maxQueued = 128;
+  // A refused request is answered by the loop itself, never by a thread: the refusal, then what the client still
+  // sends read and dropped for this long, so that the refusal is not lost to a reset. Beyond maxWaiting of them
+  // the one that has waited longest is closed.
+  static constexpr std::chrono::seconds refusalTime{1};
 
   using Handler = std::function<HttpReply(const HttpRequest&)>;
   // Listens at once; port 0 lets the system choose. Throws std::runtime_error when it cannot.

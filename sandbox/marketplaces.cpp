@@ -25,7 +25,8 @@ const std::vector<std::pair<std::string, double>> dollarsPerUnit = {{"USD", 1.0}
                                                                     {"EUR", 1.31},  {"AUD", 0.66},  {"CHF", 1.13},
                                                                     {"HKD", 0.128}, {"PLN", 0.25},  {"SGD", 0.74}};
 
-// The regions of the itemLocationRegion filter, by the countries in them; WORLDWIDE holds every country.
+// The regions of the itemLocationRegion filter, by the countries in them; WORLDWIDE holds every country, and
+// BORDER_COUNTRIES those around the marketplace's own.
 const std::vector<std::string> europeanUnion = {"AT", "BE", "BG", "CY", "CZ", "DE", "DK", "EE", "ES",
                                                 "FI", "FR", "GR", "HR", "HU", "IE", "IT", "LT", "LU",
                                                 "LV", "MT", "NL", "PL", "PT", "RO", "SE", "SI", "SK"};
@@ -35,7 +36,41 @@ const std::vector<std::pair<std::string, std::vector<std::string>>> regions = {
     // The mainland: the Union without its islands, and its neighbours on the continent.
     {"CONTINENTAL_EUROPE", {"AT", "BE", "BG", "CZ", "DE", "DK", "EE", "ES", "FI", "FR", "GR", "HR", "HU", "IT",
                             "LT", "LU", "LV", "NL", "PL", "PT", "RO", "SE", "SI", "SK", "CH", "LI", "NO"}},
+    {"UK_AND_IRELAND", {"GB", "IE", "IM", "JE", "GG"}},
+    {"ASIA", {"AE", "AF", "BD", "BH", "BN", "BT", "CN", "HK", "ID", "IL", "IN", "IQ", "IR", "JO", "JP",
+              "KG", "KH", "KR", "KW", "KZ", "LA", "LB", "LK", "MM", "MN", "MO", "MV", "MY", "NP", "OM",
+              "PH", "PK", "QA", "SA", "SG", "TH", "TJ", "TL", "TM", "TW", "UZ", "VN", "YE"}},
+    {"BORDER_COUNTRIES", {}},
     {"WORLDWIDE", {}}};
+
+// The marketplaces that search the countries around their own, and those countries, their own among them.
+const std::vector<std::pair<std::string, std::vector<std::string>>> borderCountries = {
+    {"EBAY_FR", {"FR", "AD", "BE", "CH", "DE", "ES", "IT", "LU", "MC"}}, {"EBAY_HK", {"HK", "CN"}}};
+
+// The regions each marketplace searches, as eBay lists them for the filter; every marketplace searches WORLDWIDE.
+const std::vector<std::pair<std::string, std::vector<std::string>>> searchedRegions = {
+    {"EBAY_US", {"NORTH_AMERICA"}},
+    {"EBAY_CA", {"NORTH_AMERICA"}},
+    {"EBAY_AT", {"CONTINENTAL_EUROPE", "EUROPEAN_UNION"}},
+    {"EBAY_BE", {"CONTINENTAL_EUROPE", "EUROPEAN_UNION"}},
+    {"EBAY_CH", {"CONTINENTAL_EUROPE", "EUROPEAN_UNION"}},
+    {"EBAY_DE", {"CONTINENTAL_EUROPE", "EUROPEAN_UNION"}},
+    {"EBAY_ES", {"CONTINENTAL_EUROPE", "EUROPEAN_UNION"}},
+    {"EBAY_FR", {"BORDER_COUNTRIES", "CONTINENTAL_EUROPE", "EUROPEAN_UNION"}},
+    {"EBAY_GB", {"CONTINENTAL_EUROPE", "EUROPEAN_UNION"}},
+    {"EBAY_IE", {"CONTINENTAL_EUROPE", "EUROPEAN_UNION", "UK_AND_IRELAND"}},
+    {"EBAY_IT", {"CONTINENTAL_EUROPE", "EUROPEAN_UNION"}},
+    {"EBAY_NL", {"CONTINENTAL_EUROPE", "EUROPEAN_UNION"}},
+    {"EBAY_PL", {"CONTINENTAL_EUROPE", "EUROPEAN_UNION"}},
+    {"EBAY_HK", {"ASIA", "BORDER_COUNTRIES"}},
+    {"EBAY_SG", {"ASIA"}}};
+
+const std::vector<std::string>*
+countriesOf(const std::vector<std::pair<std::string, std::vector<std::string>>>& table, const std::string& name) {
+  for (const auto& [entry, values] : table)
+    if (entry == name) return &values;
+  return nullptr;
+}
 
 double rate(const std::string& currency) {
   for (const auto& [name, dollars] : dollarsPerUnit)
@@ -94,20 +129,16 @@ bool knownRegion(const std::string& region) {
   return std::any_of(regions.begin(), regions.end(), [&](const auto& entry) { return entry.first == region; });
 }
 
-// North America's sites search their own continent, Europe's theirs, and every site the whole world.
 std::vector<std::string> marketplaceRegions(const std::string& marketplace) {
-  if (marketplace == "EBAY_US" || marketplace == "EBAY_CA") return {"NORTH_AMERICA", "WORLDWIDE"};
-  static const std::vector<std::string> european = {"EBAY_AT", "EBAY_BE", "EBAY_CH", "EBAY_DE",
-                                                    "EBAY_ES", "EBAY_FR", "EBAY_GB", "EBAY_IE",
-                                                    "EBAY_IT", "EBAY_NL", "EBAY_PL"};
-  if (std::find(european.begin(), european.end(), marketplace) != european.end())
-    return {"CONTINENTAL_EUROPE", "EUROPEAN_UNION", "WORLDWIDE"};
-  return {"WORLDWIDE"};
+  const std::vector<std::string>* searched = countriesOf(searchedRegions, marketplace);
+  std::vector<std::string> names = searched ? *searched : std::vector<std::string>();
+  names.emplace_back("WORLDWIDE");
+  return names;
 }
 
-bool regionHolds(const std::string& region, const std::string& country) {
-  for (const auto& [name, countries] : regions)
-    if (name == region)
-      return countries.empty() || std::find(countries.begin(), countries.end(), country) != countries.end();
-  return false;
+bool regionHolds(const std::string& region, const std::string& marketplace, const std::string& country) {
+  if (region == "WORLDWIDE") return true;
+  const std::vector<std::string>* countries =
+      region == "BORDER_COUNTRIES" ? countriesOf(borderCountries, marketplace) : countriesOf(regions, region);
+  return countries && std::find(countries->begin(), countries->end(), country) != countries->end();
 }

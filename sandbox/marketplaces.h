@@ -19,8 +19,9 @@ bool knownCurrency(const std::string& currency);
 long convertCents(long cents, const std::string& from, const std::string& to);
 // The marketplace's own country: "GB" for EBAY_GB.
 std::string marketplaceHomeCountry(const std::string& marketplace);
-// Whether a name is one of the regions of the itemLocationRegion filter, and those a marketplace searches.
+// Whether a name is one of the regions of the itemLocationRegion filter, and those a marketplace searches, in
+// the order of their names.
 bool knownRegion(const std::string& region);
 std::vector<std::string> marketplaceRegions(const std::string& marketplace);
-// Whether an item located in that country lies in the region.
-bool regionHolds(const std::string& region, const std::string& country);
+// Whether an item located in that country lies in the region, as the marketplace searched sees it.
+bool regionHolds(const std::string& region, const std::string& marketplace, const std::string& country);

@@ -201,8 +201,10 @@ HttpReply Sandbox::answer(const HttpRequest& request) {
                     : callName == "search" ? browseSearchAnswer(request, tokens, items, time, answerFaults)
                     : callName == "limits" ? searches.answer(request, tokens, time)
                                            : tradingApiAnswer(request, account, items, time, answerFaults);
-  // Every search eBay receives counts against the day's limit; once it is reached, eBay refuses the rest.
-  if (callName == "search" && !searches.take(time)) reply = browseError(2001);
+  // eBay counts a keyset's calls: every search made with a good token counts against the day's limit, and once it
+  // is reached eBay refuses the rest. A search without one is refused for that, and counts against no keyset.
+  if (callName == "search" && !refusedBearer(request, tokens, time) && !searches.take(time))
+    reply = browseError(2001);
   if (browse && active == Fault::EbayError) reply = browseError(12000);
   switch (active) {
   case Fault::Http500:

@@ -35,6 +35,14 @@ std::string escape(const std::string& text) {
   return out;
 }
 
+// A name eBay could have: a letter, then letters and digits, no longer than its longest calls.
+bool plainCallName(const std::string& name) {
+  const auto letter = [](char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); };
+  const auto letterOrDigit = [&](char c) { return letter(c) || (c >= '0' && c <= '9'); };
+  return !name.empty() && name.size() <= 64 && letter(name[0]) &&
+         std::all_of(name.begin(), name.end(), letterOrDigit);
+}
+
 HttpReply xmlReply(std::string body) {
   HttpReply reply;
   reply.body = std::move(body);
@@ -212,11 +220,13 @@ HttpReply tradingApiAnswer(const HttpRequest& request, const SandboxAccount& acc
   // The gateway answers a wrong address or method itself, before any call is looked at.
   if (request.target != "/ws/api.dll") return plainReply(404, "Not Found");
   if (request.method != "POST") return plainReply(405, "Method Not Allowed");
-  const std::string callName = request.header("X-EBAY-API-CALL-NAME").value_or("");
+  // eBay names the call in its answer, the root element included; a name that could not be one is answered as
+  // "Unknown", so that a client's words never become the answer's markup nor a small request a large answer.
+  const std::string sent = request.header("X-EBAY-API-CALL-NAME").value_or("");
+  const std::string callName = plainCallName(sent) ? sent : "Unknown";
   const auto refuse = [&](const std::string& shortMessage, const std::string& longMessage, int code,
                           const char* classification = "RequestError") {
-    return xmlReply(ebayErrorAnswer(callName.empty() ? "Unknown" : callName, now, shortMessage, longMessage, code,
-                                    classification));
+    return xmlReply(ebayErrorAnswer(callName, now, shortMessage, longMessage, code, classification));
   };
   if (callName != "GeteBayOfficialTime" && callName != "GetSearchResults")
     return refuse("Unsupported API call.",

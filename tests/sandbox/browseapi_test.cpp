@@ -374,6 +374,65 @@ TEST(BrowseSandbox, DropsWhatItCannotReadAndSaysSo) {
   EXPECT_LT(totalOf("sellerAccountTypes%3A%7BBUSINESS%7D", "EBAY_GB"), totalOf("", "EBAY_GB"));
 }
 
+// Each marketplace searches the regions eBay gives it, some of them around its own country; a region that is not
+// among them is refused there (12518), naming those that are.
+TEST(BrowseSandbox, EachMarketplaceSearchesItsOwnRegions) {
+  Browse browse;
+  const std::string token = browse.goodToken();
+  const auto search = [&](const std::string& filter, const std::string& marketplace) {
+    return browse.search("q=e&limit=1&filter=" + filter, searchHeaderLines(token, marketplace));
+  };
+  const auto totalOf = [&](const std::string& filter, const std::string& marketplace) {
+    const TransportResult result = search(filter, marketplace);
+    EXPECT_EQ(result.status, 200) << filter << " on " << marketplace;
+    EXPECT_FALSE(bodyOf(result).contains("warnings")) << filter << " on " << marketplace;
+    return bodyOf(result).value("total").toInt();
+  };
+  const auto inCountries = [&](const std::vector<std::string>& countries, const std::string& marketplace) {
+    int total = 0;
+    for (const auto& country : countries) total += totalOf("itemLocationCountry%3A" + country, marketplace);
+    return total;
+  };
+  // The catalogue's listings lie in the United States, Canada, Britain and Germany.
+  struct Served {
+    const char* region;
+    const char* marketplace;
+    std::vector<std::string> countries; // the region's, where the catalogue's listings could lie
+  };
+  const Served served[] = {
+      {"UK_AND_IRELAND", "EBAY_IE", {"GB", "IE"}},
+      {"BORDER_COUNTRIES", "EBAY_FR", {"FR", "BE", "LU", "DE", "CH", "IT", "ES"}},
+      {"BORDER_COUNTRIES", "EBAY_HK", {"HK", "CN"}},
+      {"ASIA", "EBAY_HK", {"HK", "CN", "SG", "JP"}},
+      {"ASIA", "EBAY_SG", {"HK", "CN", "SG", "JP"}},
+      {"EUROPEAN_UNION", "EBAY_IE", {"DE", "FR", "IE"}},
+      {"WORLDWIDE", "EBAY_SG", {"US", "CA", "GB", "DE"}},
+  };
+  for (const auto& [region, marketplace, countries] : served)
+    EXPECT_EQ(totalOf("itemLocationRegion%3A" + std::string(region), marketplace),
+              inCountries(countries, marketplace))
+        << region << " on " << marketplace;
+  EXPECT_GT(totalOf("itemLocationRegion%3AUK_AND_IRELAND", "EBAY_IE"), 0);
+  EXPECT_GT(totalOf("itemLocationRegion%3ABORDER_COUNTRIES", "EBAY_FR"), 0);
+
+  const std::pair<const char*, const char*> refused[] = {
+      {"UK_AND_IRELAND", "EBAY_DE"}, {"BORDER_COUNTRIES", "EBAY_DE"}, {"ASIA", "EBAY_US"}, {"ASIA", "EBAY_AU"}};
+  for (const auto& [region, marketplace] : refused) {
+    const TransportResult result = search("itemLocationRegion%3A" + std::string(region), marketplace);
+    EXPECT_EQ(result.status, 400) << region << " on " << marketplace;
+    EXPECT_EQ(errorIdOf(result), "12518") << region << " on " << marketplace;
+  }
+  const auto validValues = [&](const char* marketplace) {
+    const QString message =
+        bodyOf(search("itemLocationRegion%3ANORTH_AMERICA", marketplace)).value("errors")[0]["message"].toString();
+    return message.section("Valid values are: ", 1).toStdString();
+  };
+  EXPECT_EQ(validValues("EBAY_FR"), "BORDER_COUNTRIES, CONTINENTAL_EUROPE, EUROPEAN_UNION, WORLDWIDE");
+  EXPECT_EQ(validValues("EBAY_IE"), "CONTINENTAL_EUROPE, EUROPEAN_UNION, UK_AND_IRELAND, WORLDWIDE");
+  EXPECT_EQ(validValues("EBAY_HK"), "ASIA, BORDER_COUNTRIES, WORLDWIDE");
+  EXPECT_EQ(validValues("EBAY_SG"), "ASIA, WORLDWIDE");
+}
+
 // eBay's price filter, in its currency, on the price eBay shows (an auction's current bid, a fixed price; no
 // shipping), both ends included; and its conditions filter, on the item's condition.
 TEST(BrowseSandbox, FiltersByPriceInItsCurrencyAndByCondition) {

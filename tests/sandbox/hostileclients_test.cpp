@@ -3,10 +3,12 @@
 #include <arpa/inet.h>
 #include <netinet/in.h>
 #include <openssl/ssl.h>
+#include <poll.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
 #include <atomic>
+#include <cerrno>
 #include <functional>
 #include <gtest/gtest.h>
 #include <thread>
@@ -183,6 +185,77 @@ TEST(HostileClients, AnIdleFloodKeepsNoGoodClientWaiting) {
   EXPECT_TRUE(served.ok) << served.error;
   stillServesAndStops(loopback);
   for (const int s : flood) ::close(s);
+}
+
+namespace {
+
+// A connection that has shaken hands and sent its bytes, and then reads nothing and stays: its socket, which the
+// caller closes.
+int sentAndSilent(std::uint16_t port, const std::string& bytes) {
+  SSL_CTX* context = SSL_CTX_new(TLS_client_method());
+  SSL_CTX_set_verify(context, SSL_VERIFY_NONE, nullptr);
+  SSL* ssl = SSL_new(context);
+  const int s = connectTo(port);
+  SSL_set_fd(ssl, s);
+  const bool sent =
+      s >= 0 && SSL_connect(ssl) == 1 && SSL_write(ssl, bytes.data(), static_cast<int>(bytes.size())) > 0;
+  SSL_free(ssl);
+  SSL_CTX_free(context);
+  EXPECT_TRUE(sent);
+  return s;
+}
+
+// Whether the server closed the connection, waiting at most that long for it. What comes before (the TLS session
+// tickets a server sends after the handshake) is read and dropped.
+bool closedByServer(int s, std::chrono::milliseconds patience) {
+  const auto until = Clock::now() + patience;
+  for (;;) {
+    char buffer[4096];
+    const ssize_t n = ::recv(s, buffer, sizeof buffer, MSG_DONTWAIT);
+    if (n == 0) return true;
+    if (n < 0 && errno != EAGAIN && errno != EWOULDBLOCK) return false;
+    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(until - Clock::now());
+    if (n < 0 && left <= 0ms) return false;
+    pollfd p{s, POLLIN, 0};
+    ::poll(&p, 1, static_cast<int>(std::max(left, 0ms).count()));
+  }
+}
+
+} // namespace
+
+// Another local user's connections, each sent a request the sandbox refuses and then reading nothing and never
+// leaving: their refusals hold none of the threads that answer, so a good client that comes while they all still
+// stand is answered at once.
+TEST(HostileClients, RefusedClientsThatStayKeepNoGoodClientWaiting) {
+  LoopbackSandbox loopback(10);
+  // Enough of them to keep every answering thread busy for several times a good call's patience, if each held one
+  // while it waited for the client to leave.
+  std::vector<int> flood;
+  for (std::size_t i = 0; i < HttpsServer::maxAnswering * 10; ++i)
+    flood.push_back(sentAndSilent(loopback.sandbox->port(), "\r\n\r\n"));
+  const TransportResult served = loopback.officialTime();
+  EXPECT_TRUE(served.ok) << served.error;
+  stillServesAndStops(loopback);
+  for (const int s : flood) ::close(s);
+}
+
+// Whole requests wait for an answering thread in a queue of their own, which has a bound: beyond it the request
+// that has waited longest is closed unanswered, and the others keep their turn.
+TEST(HostileClients, TheQueueOfRequestsHasABound) {
+  LoopbackSandbox loopback(10);
+  loopback.sandbox->setFault(Fault::Hang);
+  const std::string request = "GET /ws/api.dll HTTP/1.1\r\nHost: 127.0.0.1\r\n\r\n";
+  std::vector<int> clients;
+  // Every answering thread holds a request that is never answered; the rest wait, one more than the queue takes.
+  for (std::size_t i = 0; i < HttpsServer::maxAnswering + 128 + 1; ++i)
+    clients.push_back(sentAndSilent(loopback.sandbox->port(), request));
+  const int oldestWaiting = clients[HttpsServer::maxAnswering];
+  EXPECT_TRUE(closedByServer(oldestWaiting, 10s));
+  EXPECT_FALSE(closedByServer(clients[HttpsServer::maxAnswering + 1], 0ms));
+  EXPECT_FALSE(closedByServer(clients.front(), 0ms));
+  for (const int s : clients) ::close(s);
+  loopback.sandbox->setFault(Fault::None);
+  stillServesAndStops(loopback);
 }
 
 // The CA file is put in place by renaming a new file: a symbolic link at its path is replaced, not followed.

@@ -153,6 +153,35 @@ TEST(SandboxLimits, TheSearchesLeftGoDownWithEachSearchUntilEbaysNextDay) {
   EXPECT_EQ(limits.rate().remaining, 9999);
 }
 
+// eBay counts a keyset's calls: a search without a token, or with one eBay never gave, takes nothing of the day,
+// and is told what it lacks however much of the day is left, none included.
+TEST(SandboxLimits, OnlySearchesWithAGoodTokenCount) {
+  Limits limits;
+  Sandbox& sandbox = *limits.loopback.sandbox;
+  Search camera;
+  camera.words = "camera";
+  const std::string url = browseSearchUrl(sandbox.browseEndpoint(), camera, "EBAY_US", 46000);
+  const std::pair<std::vector<std::string>, std::pair<long, int>> strangers[] = {
+      {{"X-EBAY-C-MARKETPLACE-ID:EBAY_US"}, {400, 1002}},
+      {{"Authorization:Bearer not-a-token", "X-EBAY-C-MARKETPLACE-ID:EBAY_US"}, {401, 1001}}};
+  const auto strangersAreRefused = [&](const char* when) {
+    for (const auto& [headers, expected] : strangers)
+      for (int i = 0; i < 3; ++i) {
+        const TransportResult refused = limits.call("GET", url, headers);
+        EXPECT_EQ(refused.status, expected.first) << when;
+        EXPECT_EQ(bodyOf(refused).value("errors")[0]["errorId"].toInt(), expected.second) << when;
+      }
+  };
+  sandbox.setSearchLimit(5000, 2);
+  strangersAreRefused("with searches left");
+  EXPECT_EQ(limits.rate().remaining, 2);
+  ASSERT_TRUE(limits.search().ok);
+  EXPECT_EQ(limits.rate().remaining, 1);
+  ASSERT_TRUE(limits.search().ok);
+  EXPECT_EQ(limits.search().status, 429);
+  strangersAreRefused("with none left");
+}
+
 TEST(SandboxLimits, EbaysDayEndsAtMidnightPacificTime) {
   const std::pair<const char*, const char*> ends[] = {
       {"2026-12-17T07:59:59.000Z", "2026-12-17T08:00:00.000Z"},

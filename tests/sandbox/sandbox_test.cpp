@@ -84,6 +84,33 @@ TEST(Sandbox, RefusesWhatEbayRefused) {
             "Auth token is invalid.");
 }
 
+// eBay names an unknown call in its answer. A name that is not a plain one, or is a long one, is answered as
+// "Unknown": a client's name never becomes the answer's markup, nor makes a small request a large answer.
+TEST(Sandbox, AnUnknownCallIsAnsweredAsUnknown) {
+  Sandbox sandbox(testAccount(), 10);
+  const auto answer = [&](const std::string& callName) {
+    HttpRequest request;
+    request.method = "POST";
+    request.target = "/ws/api.dll";
+    request.headerLines = {"X-EBAY-API-CALL-NAME: " + callName, "Content-Type: text/xml"};
+    request.body = officialTimeRequest(testAccount().authToken);
+    return sandbox.answer(request).body;
+  };
+  const std::string named = answer("BadCallSSS");
+  EXPECT_NE(named.find("<BadCallSSSResponse xmlns="), std::string::npos) << named;
+  EXPECT_NE(element(named, "LongMessage").find("BadCallSSS"), std::string::npos) << named;
+  for (const std::string& name : {std::string("x><Ack>Success</Ack><y"), std::string("Get Search"),
+                                  std::string(60000, 'A'), std::string(60000, '<'), std::string()}) {
+    const std::string body = answer(name);
+    const std::string shown = name.substr(0, 30);
+    EXPECT_TRUE(wellFormed(body)) << shown;
+    EXPECT_EQ(element(body, "Ack"), "Failure") << shown;
+    EXPECT_EQ(element(body, "ErrorCode"), "2") << shown;
+    EXPECT_NE(body.find("<UnknownResponse xmlns="), std::string::npos) << shown;
+    EXPECT_LT(body.size(), 1000u) << shown;
+  }
+}
+
 TEST(Sandbox, SearchAppliesTheRequestToItsCatalogue) {
   LoopbackSandbox loopback;
   const std::string token = loopback.account.authToken;
