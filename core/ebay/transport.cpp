@@ -1,12 +1,15 @@
 #include "core/ebay/transport.h"
 
 #include "core/ebay/systemroots.h"
+#include "core/text/addresses.h"
 
 #include <curl/curl.h>
 #include <openssl/err.h>
 #include <openssl/pem.h>
 #include <openssl/ssl.h>
 #include <openssl/x509.h>
+
+#include <QString>
 
 #include <algorithm>
 #include <memory>
@@ -24,6 +27,9 @@ struct MultiDeleter {
 };
 struct ListDeleter {
   void operator()(curl_slist* l) const { curl_slist_free_all(l); }
+};
+struct UrlDeleter {
+  void operator()(CURLU* u) const { curl_url_cleanup(u); }
 };
 
 struct CallState {
@@ -119,6 +125,19 @@ std::string headerForCurl(const std::string& line) {
 
 } // namespace
 
+bool isLoopbackUrl(const std::string& url) {
+  std::unique_ptr<CURLU, UrlDeleter> parsed(curl_url());
+  char* found = nullptr;
+  if (!parsed || curl_url_set(parsed.get(), CURLUPART_URL, url.c_str(), 0) != CURLUE_OK ||
+      curl_url_get(parsed.get(), CURLUPART_HOST, &found, 0) != CURLUE_OK)
+    return false;
+  QString host = QString::fromUtf8(found);
+  curl_free(found);
+  // curl gives an IPv6 address in its brackets, as the address writes it.
+  if (host.startsWith('[') && host.endsWith(']')) host = host.mid(1, host.size() - 2);
+  return isLoopbackHost(host);
+}
+
 std::size_t readSystemRoots() {
   const auto roots = systemRoots().current();
   return roots ? roots->size() : 0;
@@ -137,8 +156,11 @@ TransportResult httpsCall(const HttpsRequest& request, const TransportOptions& o
   CURL* h = easy.get();
   curl_easy_setopt(h, CURLOPT_ERRORBUFFER, errorBuffer);
 
+  // Only a call that stays on this computer (the sandbox) trusts the extra certificates, which must never vouch
+  // for eBay's servers; and it goes straight there, since a proxy elsewhere cannot reach this computer's servers.
+  const bool loopback = isLoopbackUrl(request.url);
   CallState state;
-  if (!request.caCertificates.empty()) state.caCertificates = &request.caCertificates;
+  if (loopback && !request.caCertificates.empty()) state.caCertificates = &request.caCertificates;
   state.maxAnswer = options.maxAnswerBytes;
   std::unique_ptr<curl_slist, ListDeleter> headers;
   curl_slist* list = nullptr;
@@ -150,6 +172,7 @@ TransportResult httpsCall(const HttpsRequest& request, const TransportOptions& o
   // The account travels in the headers: never in the clear, whatever the configuration says.
   curl_easy_setopt(h, CURLOPT_PROTOCOLS_STR, "https");
   curl_easy_setopt(h, CURLOPT_NOSIGNAL, 1L);
+  if (loopback) curl_easy_setopt(h, CURLOPT_NOPROXY, "*");
   if (request.method == "GET") {
     curl_easy_setopt(h, CURLOPT_HTTPGET, 1L);
   } else {

@@ -40,8 +40,15 @@ struct HttpsRequest {
   std::string url;
   std::vector<std::string> headerLines; // "Name:value"
   std::string body;                     // sent with a POST
-  std::string caCertificates;           // extra trusted CAs besides the system's (PEM text), may be empty
+  // Extra trusted CAs besides the system's (PEM text), may be empty; trusted only when the address is on this
+  // computer.
+  std::string caCertificates;
 };
+
+// Whether the address's host, read as curl reads it, is this computer (core/text/addresses.h): only such a call
+// trusts the request's extra certificates, and it goes straight to its host, never through the proxy the
+// environment names (https_proxy).
+bool isLoopbackUrl(const std::string& url);
 
 // One request over HTTPS only, no retry, no redirect; anything but a 2xx answer is a failure.
 TransportResult httpsCall(const HttpsRequest& request, const TransportOptions& options = {});

@@ -5,12 +5,13 @@
 #include "core/search/callsfile.h"
 
 std::unique_ptr<EbayApi> chooseEbayApi(const Settings& s, const TransportOptions& options,
-                                       const QString& callsFile, ElapsedClock elapsed, HttpsCaller call) {
+                                       const QString& callsFile, ElapsedClock elapsed, HttpsCaller call,
+                                       const QLocale& desktop) {
   // Only the Browse API is held to a daily budget that the program counts.
   if (s.browse())
     return std::make_unique<BrowseApi>(
         BrowseSettings{{s.oauthEndpoint, s.browseEndpoint, s.rateLimitsEndpoint, s.marketplace, s.appId, s.certId,
-                        s.caCertificates},
+                        s.caCertificates, QLocale::languageToCode(desktop.language()).toStdString()},
                        s.locatedIn(),
                        s.timeShiftHours,
                        s.dailySearchBudget(),

@@ -83,8 +83,9 @@ bool accountMayGoTo(const std::string& endpoint) {
   return host == "api.ebay.com" || host == "api.sandbox.ebay.com" || isLoopbackHost(host);
 }
 
-// Every endpoint in use must be HTTPS, to eBay or to this computer; extra certificates are trusted only when they
-// all are local (the sandbox's), so a stale or replaced file can never vouch for eBay itself.
+// Every endpoint in use must be HTTPS, to eBay or to this computer. Extra certificates (the sandbox's) serve only
+// the endpoints on this computer, and the transport hands them to no other call, so a stale or replaced file can
+// never vouch for eBay itself; the user hears of every endpoint they do not serve.
 void checkEndpoints(Settings& s) {
   std::vector<std::string Settings::*> endpoints;
   if (s.api == "trading") {
@@ -117,7 +118,8 @@ void checkEndpoints(Settings& s) {
         "correct it and start Trovadex again.";
     return;
   }
-  bool allLocal = true;
+  bool anyLocal = false;
+  std::string elsewhere; // the endpoints not on this computer, each by its variable and its host
   for (const auto endpoint : endpoints) {
     const SettingKey& key = settingKey(endpoint);
     const std::string setting = std::string("the eBay endpoint (") + key.variable + ", or " + key.key +
@@ -136,10 +138,14 @@ void checkEndpoints(Settings& s) {
           "to this computer (127.0.0.1, ::1, localhost). Please correct it and start Trovadex again.";
       return;
     }
-    allLocal = allLocal && isLoopbackHost(url.host());
+    if (isLoopbackHost(url.host()))
+      anyLocal = true;
+    else
+      elsewhere +=
+          std::string(elsewhere.empty() ? "" : ", ") + key.variable + " (" + url.host().toStdString() + ")";
   }
   if (s.caFile.empty()) return;
-  if (!allLocal) {
+  if (!anyLocal) {
     s.warnings.push_back("the extra certificates in " + s.caFile +
                          " (TROVADEX_CA_FILE) are ignored: they are "
                          "trusted only for an endpoint on this computer");
@@ -157,10 +163,15 @@ void checkEndpoints(Settings& s) {
   // Read once, here, where they were checked: what the file says later is not trusted.
   QFile ca(QString::fromStdString(trust.resolved));
   constexpr qint64 largestCaFile = 1 << 20; // some 700 certificates
-  if (trust.resolved.empty() || ca.size() > largestCaFile || !ca.open(QIODevice::ReadOnly))
+  if (trust.resolved.empty() || ca.size() > largestCaFile || !ca.open(QIODevice::ReadOnly)) {
     s.warnings.push_back("cannot read the extra certificates in " + s.caFile + " (TROVADEX_CA_FILE)");
-  else
-    s.caCertificates = ca.read(largestCaFile).toStdString();
+    return;
+  }
+  s.caCertificates = ca.read(largestCaFile).toStdString();
+  if (!elsewhere.empty())
+    s.warnings.push_back("the extra certificates in " + s.caFile +
+                         " (TROVADEX_CA_FILE) serve only the endpoints on this computer: for " + elsewhere +
+                         " only the system's certificates count");
 }
 
 // A budget of searches is a positive whole number; anything else is a mistake the user hears of, and eBay's limit

@@ -235,7 +235,7 @@ BrowseAnswer BrowseClient::searchWith(const std::string& url, const std::string&
   HttpsRequest request;
   request.method = "GET";
   request.url = url;
-  request.headerLines = searchHeaderLines(accessToken, account.marketplace);
+  request.headerLines = searchHeaderLines(accessToken, account.marketplace, account.userLanguage);
   request.caCertificates = account.caCertificates;
   TransportResult result = call(request, options);
   BrowseAnswer outcome;

@@ -22,6 +22,8 @@ struct BrowseAccount {
   std::string marketplace;
   std::string appId, certId;
   std::string caCertificates; // extra trusted CAs (PEM text), may be empty
+  // The user's language (ISO 639, "fr"): eBay's texts come in it where the marketplace has two.
+  std::string userLanguage = {};
 };
 
 // What one of the client's calls came to: the outcome as the program sees it (its failure, the HTTP status of the

@@ -39,34 +39,54 @@ bool marketplaceKnowsSellerTypes(const std::string& marketplace) {
 
 namespace {
 
-// The marketplaces eBay's "Buy API support by marketplace" page lists for the search, with their currencies.
-const std::pair<const char*, const char*> marketplaceCurrencies[] = {
-    {"EBAY_AT", "EUR"}, {"EBAY_AU", "AUD"}, {"EBAY_BE", "EUR"}, {"EBAY_CA", "CAD"},
-    {"EBAY_CH", "CHF"}, {"EBAY_DE", "EUR"}, {"EBAY_ES", "EUR"}, {"EBAY_FR", "EUR"},
-    {"EBAY_GB", "GBP"}, {"EBAY_HK", "HKD"}, {"EBAY_IE", "EUR"}, {"EBAY_IT", "EUR"},
-    {"EBAY_NL", "EUR"}, {"EBAY_PL", "PLN"}, {"EBAY_SG", "SGD"}, {"EBAY_US", "USD"}};
+// The marketplaces eBay's "Buy API support by marketplace" page lists for the search, with their currencies and
+// the languages eBay's texts come in there (Accept-Language): Belgium's and Canada's have two, the first eBay's
+// own choice when none is asked for.
+struct Marketplace {
+  const char* name;
+  const char* currency;
+  const char* language;
+  const char* otherLanguage = nullptr;
+};
+const Marketplace marketplaces[] = {
+    {"EBAY_AT", "EUR", "de-AT"},          {"EBAY_AU", "AUD", "en-AU"}, {"EBAY_BE", "EUR", "nl-BE", "fr-BE"},
+    {"EBAY_CA", "CAD", "en-CA", "fr-CA"}, {"EBAY_CH", "CHF", "de-CH"}, {"EBAY_DE", "EUR", "de-DE"},
+    {"EBAY_ES", "EUR", "es-ES"},          {"EBAY_FR", "EUR", "fr-FR"}, {"EBAY_GB", "GBP", "en-GB"},
+    {"EBAY_HK", "HKD", "zh-HK"},          {"EBAY_IE", "EUR", "en-IE"}, {"EBAY_IT", "EUR", "it-IT"},
+    {"EBAY_NL", "EUR", "nl-NL"},          {"EBAY_PL", "PLN", "pl-PL"}, {"EBAY_SG", "SGD", "en-SG"},
+    {"EBAY_US", "USD", "en-US"}};
+
+const Marketplace* findMarketplace(const std::string& name) {
+  for (const Marketplace& marketplace : marketplaces)
+    if (name == marketplace.name) return &marketplace;
+  return nullptr;
+}
 
 } // namespace
 
 const std::vector<std::string>& searchMarketplaces() {
   static const std::vector<std::string> served = [] {
     std::vector<std::string> names;
-    for (const auto& [name, currency] : marketplaceCurrencies) names.emplace_back(name);
+    for (const Marketplace& marketplace : marketplaces) names.emplace_back(marketplace.name);
     return names;
   }();
   return served;
 }
 
 std::string marketplaceCountry(const std::string& marketplace) {
-  const auto& served = searchMarketplaces();
-  if (std::find(served.begin(), served.end(), marketplace) == served.end()) return {};
-  return marketplace.substr(marketplace.size() - 2);
+  return findMarketplace(marketplace) ? marketplace.substr(marketplace.size() - 2) : std::string();
 }
 
 std::string marketplacePriceCurrency(const std::string& marketplace) {
-  for (const auto& [name, currency] : marketplaceCurrencies)
-    if (marketplace == name) return currency;
-  return {};
+  const Marketplace* found = findMarketplace(marketplace);
+  return found ? found->currency : std::string();
+}
+
+std::string marketplaceLanguage(const std::string& marketplace, const std::string& userLanguage) {
+  const Marketplace* found = findMarketplace(marketplace);
+  if (!found) return {};
+  const std::string other = found->otherLanguage ? found->otherLanguage : "";
+  return !userLanguage.empty() && other.starts_with(userLanguage + "-") ? other : found->language;
 }
 
 EbayFailure browseWordsProblem(const Search& search) {
@@ -139,7 +159,11 @@ std::string browseSearchUrl(const std::string& endpoint, const Search& search, c
          "&sort=" + sort;
 }
 
-std::vector<std::string> searchHeaderLines(const std::string& accessToken, const std::string& marketplace) {
-  return {"Authorization:Bearer " + accessToken, "X-EBAY-C-MARKETPLACE-ID:" + marketplace,
-          "Accept:application/json"};
+std::vector<std::string> searchHeaderLines(const std::string& accessToken, const std::string& marketplace,
+                                           const std::string& userLanguage) {
+  std::vector<std::string> lines{"Authorization:Bearer " + accessToken, "X-EBAY-C-MARKETPLACE-ID:" + marketplace,
+                                 "Accept:application/json"};
+  if (const std::string language = marketplaceLanguage(marketplace, userLanguage); !language.empty())
+    lines.push_back("Accept-Language:" + language);
+  return lines;
 }

@@ -33,6 +33,11 @@ std::string marketplaceCountry(const std::string& marketplace);
 // The currency the marketplace shows its prices in and takes a price range in, "EUR" for EBAY_DE; empty for one
 // eBay's search does not serve.
 std::string marketplacePriceCurrency(const std::string& marketplace);
+// The language eBay's texts (its warnings, the items' conditions) are asked in on the marketplace, "de-DE" for
+// EBAY_DE: the marketplace's own, or the user's where the marketplace has two and the user's language, an ISO 639
+// code such as "fr", is one of them (fr-BE or nl-BE on EBAY_BE, en-CA or fr-CA on EBAY_CA). Empty for a
+// marketplace eBay's search does not serve.
+std::string marketplaceLanguage(const std::string& marketplace, const std::string& userLanguage);
 
 // Why eBay would not take these search words as typed: None when it would. eBay takes at most 100 characters and
 // no '*', and looks in the descriptions only for words longer than one character.
@@ -51,4 +56,7 @@ inline constexpr std::size_t browseItemsLeavingOut = 200;
 // the condition eBay filters by.
 std::string browseSearchUrl(const std::string& endpoint, const Search& search, const std::string& marketplace,
                             double now, const std::string& locatedIn = {});
-std::vector<std::string> searchHeaderLines(const std::string& accessToken, const std::string& marketplace);
+// The search's header lines: the token, the marketplace, and the language of eBay's texts there (the user's,
+// where the marketplace has two).
+std::vector<std::string> searchHeaderLines(const std::string& accessToken, const std::string& marketplace,
+                                           const std::string& userLanguage = {});

@@ -1,16 +1,76 @@
 // The transport against the local sandbox over real TLS on loopback.
 #include "core/ebay/transport.h"
 
+#include <arpa/inet.h>
+#include <cstdlib>
 #include <curl/curl.h>
 #include <fstream>
 #include <gtest/gtest.h>
+#include <netinet/in.h>
+#include <optional>
+#include <sys/socket.h>
 #include <thread>
+#include <unistd.h>
 
 #include "core/ebay/trading/searchrequest.h"
 #include "support/sandboxfixture.h"
 
 using namespace std::chrono_literals;
 using Clock = std::chrono::steady_clock;
+
+namespace {
+
+// Stands in for the proxy the environment names: it listens on loopback and never answers.
+class SilentProxy {
+public:
+  SilentProxy() : fd(::socket(AF_INET, SOCK_STREAM | SOCK_NONBLOCK, 0)) {
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t length = sizeof address;
+    if (::bind(fd, reinterpret_cast<sockaddr*>(&address), length) != 0 || ::listen(fd, 4) != 0 ||
+        ::getsockname(fd, reinterpret_cast<sockaddr*>(&address), &length) != 0)
+      ADD_FAILURE() << "no loopback socket for the proxy";
+    port = ntohs(address.sin_port);
+  }
+  ~SilentProxy() { ::close(fd); }
+  SilentProxy(const SilentProxy&) = delete;
+  SilentProxy& operator=(const SilentProxy&) = delete;
+
+  std::string address() const { return "http://127.0.0.1:" + std::to_string(port); }
+  // What a client that connected sent; none when no client connected. The calls are over when this is asked, so
+  // a connection made is waiting already.
+  std::optional<std::string> received() const {
+    const int connection = ::accept4(fd, nullptr, nullptr, SOCK_NONBLOCK);
+    if (connection < 0) return std::nullopt;
+    char bytes[512];
+    const ssize_t count = ::recv(connection, bytes, sizeof bytes, 0);
+    ::close(connection);
+    return std::string(bytes, static_cast<std::size_t>(std::max<ssize_t>(count, 0)));
+  }
+
+private:
+  int fd;
+  std::uint16_t port = 0;
+};
+
+// An environment variable set, or unset, for a scope; what was there before comes back.
+class ScopedVariable {
+public:
+  ScopedVariable(const char* name, const char* value) : name(name) {
+    if (const char* before = std::getenv(name)) old = before;
+    value ? ::setenv(name, value, 1) : ::unsetenv(name);
+  }
+  ~ScopedVariable() { old ? ::setenv(name, old->c_str(), 1) : ::unsetenv(name); }
+  ScopedVariable(const ScopedVariable&) = delete;
+  ScopedVariable& operator=(const ScopedVariable&) = delete;
+
+private:
+  const char* name;
+  std::optional<std::string> old;
+};
+
+} // namespace
 
 TEST(Transport, SendsTheSevenHeaderLinesInOrderAndTheBodyByteForByte) {
   LoopbackSandbox loopback;
@@ -216,4 +276,62 @@ TEST(Transport, AFailureIsOneLineNamingTheCallTheKindAndTheClientsWords) {
     result.error = "what curl said";
     EXPECT_EQ(failureLine("GetSearchResults", result), line);
   }
+}
+
+// The host is read as curl reads it, so that what counts as this computer is where curl connects.
+TEST(Transport, OnlyAnAddressOnThisComputerIsLoopback) {
+  const std::pair<const char*, bool> cases[] = {
+      {"https://127.0.0.1:8443/ws/api.dll", true},
+      {"https://127.42.0.9/buy", true},
+      {"https://localhost/identity/v1/oauth2/token", true},
+      {"https://LocalHost:9/buy", true},
+      {"https://[::1]:8443/buy", true},
+      {"https://api.ebay.com@127.0.0.1:9/buy", true}, // curl reaches 127.0.0.1
+      {"https://api.ebay.com/buy/browse/v1/item_summary/search", false},
+      {"https://api.sandbox.ebay.com/identity/v1/oauth2/token", false},
+      {"https://127.0.0.1@api.ebay.com/buy", false},
+      {"https://api.ebay.com#@127.0.0.1/", false},
+      {"https://127.0.0.1.example.com/", false},
+      {"https://localhost.example.com/", false},
+      {"https://[::2]/", false},
+      {"127.0.0.1/buy", false},
+      {"", false},
+  };
+  for (const auto& [url, loopback] : cases) EXPECT_EQ(isLoopbackUrl(url), loopback) << url;
+}
+
+// The extra certificates vouch for this computer's servers alone: with them a call to the sandbox by either of
+// its names is trusted.
+TEST(Transport, TheExtraCertificatesServeEitherNameOfThisComputer) {
+  LoopbackSandbox loopback;
+  for (const std::string host : {"127.0.0.1", "localhost"}) {
+    TradingAccount account = loopback.trading();
+    account.endpoint = "https://" + host + ":" + std::to_string(loopback.sandbox->port()) + "/ws/api.dll";
+    const TransportResult result =
+        postTradingCall(account, "GeteBayOfficialTime", "<x/>", LoopbackSandbox::quick());
+    EXPECT_TRUE(result.ok) << host << ": " << result.error;
+  }
+}
+
+// The environment's proxy is for reaching the outside: eBay's calls go through it, the sandbox's on this computer
+// never do, since a proxy elsewhere could not reach it.
+TEST(Transport, TheEnvironmentsProxyCarriesEbaysCallsButNotThisComputers) {
+  SilentProxy proxy;
+  // Set before the sandbox's threads start, and put back after they end.
+  const ScopedVariable https("https_proxy", proxy.address().c_str()), all("all_proxy", nullptr),
+      lower("no_proxy", nullptr), upper("NO_PROXY", nullptr);
+  LoopbackSandbox loopback;
+  const TransportResult local = loopback.officialTime();
+  EXPECT_TRUE(local.ok) << local.error;
+  EXPECT_EQ(proxy.received(), std::nullopt);
+
+  HttpsRequest toEbay;
+  toEbay.url = "https://api.ebay.com/ws/api.dll";
+  toEbay.caCertificates = loopback.caCertificates;
+  TransportOptions options = LoopbackSandbox::quick();
+  options.idleTimeout = 1s; // the proxy never answers
+  EXPECT_FALSE(httpsCall(toEbay, options).ok);
+  const auto asked = proxy.received();
+  ASSERT_TRUE(asked);
+  EXPECT_EQ(asked->rfind("CONNECT api.ebay.com:443 ", 0), 0u) << *asked;
 }

@@ -2,7 +2,9 @@
 #include "core/search/chooseebayapi.h"
 
 #include <QFile>
+#include <QLocale>
 #include <QTemporaryDir>
+#include <algorithm>
 #include <gtest/gtest.h>
 
 #include "core/ebay/browse/browserequest.h"
@@ -135,5 +137,43 @@ TEST(ChooseEbayApi, TheSettingsChooseTheWayAndItsRequests) {
     EXPECT_EQ(today->searchBudget, 2000);
     EXPECT_EQ(today->searchesLeft, 9000);
     EXPECT_EQ(today->searches, 1);
+  }
+}
+
+// The desktop's language reaches the Browse API's search: eBay's texts come in it where the marketplace has two.
+TEST(ChooseEbayApi, TheSearchAsksForTheDesktopsLanguageWhereTheMarketplaceHasTwo) {
+  struct Case {
+    const char* marketplace;
+    QLocale desktop;
+    const char* asked;
+  };
+  const Case cases[] = {
+      {"EBAY_BE", QLocale(QLocale::French, QLocale::Belgium), "fr-BE"},
+      {"EBAY_BE", QLocale(QLocale::Dutch, QLocale::Belgium), "nl-BE"},
+      {"EBAY_BE", QLocale(QLocale::German, QLocale::Belgium), "nl-BE"},
+      {"EBAY_CA", QLocale(QLocale::French, QLocale::Canada), "fr-CA"},
+      {"EBAY_CA", QLocale(QLocale::French, QLocale::France), "fr-CA"},
+      {"EBAY_CA", QLocale(QLocale::English, QLocale::Canada), "en-CA"},
+      {"EBAY_DE", QLocale(QLocale::French, QLocale::France), "de-DE"},
+      {"EBAY_US", QLocale::c(), "en-US"},
+  };
+  Search search;
+  search.words = "lens";
+  for (const Case& c : cases) {
+    Settings s = settings("browse");
+    s.marketplace = c.marketplace;
+    std::vector<HttpsRequest> requests;
+    const auto api = chooseEbayApi(
+        s, {}, {}, [] { return std::chrono::nanoseconds(std::chrono::seconds(10)); },
+        [&](const HttpsRequest& request, const TransportOptions&) {
+          requests.push_back(request);
+          return answer(request);
+        },
+        c.desktop);
+    api->search(search, ebayTime);
+    ASSERT_EQ(requests.size(), 2u);
+    const auto& lines = requests[1].headerLines;
+    EXPECT_EQ(std::count(lines.begin(), lines.end(), std::string("Accept-Language:") + c.asked), 1)
+        << c.marketplace << " " << c.desktop.name().toStdString();
   }
 }

@@ -380,20 +380,42 @@ TEST(Settings, TheApiAndTheBrowseApisEndpoints) {
     env.values = {{"TROVADEX_ITEM_LOCATION", location}};
     EXPECT_EQ(loadSettings(env.lookup(), config, "/").locatedIn(), locatedIn) << location;
   }
-  // The sandbox's certificates are trusted only when every Browse endpoint is on this computer.
+  // The sandbox's certificates serve the Browse endpoints on this computer; the user hears of those they do not
+  // serve, and of certificates that serve none. The endpoints not set are eBay's.
+  const std::string sandbox = "https://127.0.0.1:9/";
   struct Trust {
-    const char* variable;
-    const char* endpoint;
+    std::vector<const char*> local;
     bool kept;
+    const char* warned; // nullptr: no warning
   };
-  for (const Trust& one : {Trust{"TROVADEX_BROWSE_ENDPOINT", "https://127.0.0.1:9/buy", true},
-                           {"TROVADEX_BROWSE_ENDPOINT", "https://api.ebay.com/buy", false},
-                           {"TROVADEX_LIMITS_ENDPOINT", "https://api.ebay.com/developer", false}}) {
+  const Trust trusts[] = {
+      {{"TROVADEX_OAUTH_ENDPOINT", "TROVADEX_BROWSE_ENDPOINT", "TROVADEX_LIMITS_ENDPOINT"}, true, nullptr},
+      // The sandbox's token and search with eBay's own count of the day's searches.
+      {{"TROVADEX_OAUTH_ENDPOINT", "TROVADEX_BROWSE_ENDPOINT"},
+       true,
+       "serve only the endpoints on this computer: for TROVADEX_LIMITS_ENDPOINT (api.ebay.com) only the system's "
+       "certificates count"},
+      {{"TROVADEX_BROWSE_ENDPOINT"},
+       true,
+       "for TROVADEX_OAUTH_ENDPOINT (api.ebay.com), TROVADEX_LIMITS_ENDPOINT (api.ebay.com) only"},
+      {{}, false, "are ignored: they are trusted only for an endpoint on this computer"},
+  };
+  for (const Trust& one : trusts) {
     FakeEnvironment env;
-    env.values = {{"TROVADEX_BROWSE_ENDPOINT", "https://127.0.0.1:9/buy"}, {"TROVADEX_CA_FILE", ca}};
-    env.values[one.variable] = one.endpoint;
-    const Settings s = loadSettings(env.lookup(), config, "/");
-    EXPECT_EQ(s.caFile, one.kept ? ca : "") << one.variable << " " << one.endpoint;
+    env.values = {{"TROVADEX_CA_FILE", ca}};
+    std::string named;
+    for (const char* variable : one.local) {
+      env.values[variable] = sandbox;
+      named += std::string(variable) + " ";
+    }
+    SCOPED_TRACE(named);
+    const Settings s = loadSettings(env.lookup(), "/nonexistent.conf", "/");
+    EXPECT_TRUE(s.refusal.empty()) << s.refusal;
+    EXPECT_EQ(s.caFile, one.kept ? ca : "");
+    ASSERT_EQ(s.warnings.size(), one.warned ? 1u : 0u);
+    if (one.warned) {
+      EXPECT_NE(s.warnings[0].find(one.warned), std::string::npos) << s.warnings[0];
+    }
   }
 }
 

@@ -178,6 +178,50 @@ TEST(BrowseSearchUrl, TheMarketplacesEbaysSearchServesTheirCountriesAndCurrencie
   }
 }
 
+// eBay answers in the marketplace's language; where it has two (Belgium, Canada), eBay picks one unless asked, and
+// the user's own is asked for.
+TEST(BrowseSearchUrl, EbaysTextsComeInTheMarketplacesLanguageOrTheUsersWhereItHasTwo) {
+  struct Case {
+    const char *marketplace, *userLanguage, *language;
+  };
+  const Case cases[] = {
+      {"EBAY_AT", "", "de-AT"},
+      {"EBAY_AU", "", "en-AU"},
+      {"EBAY_BE", "", "nl-BE"},
+      {"EBAY_CA", "", "en-CA"},
+      {"EBAY_CH", "", "de-CH"},
+      {"EBAY_DE", "", "de-DE"},
+      {"EBAY_ES", "", "es-ES"},
+      {"EBAY_FR", "", "fr-FR"},
+      {"EBAY_GB", "", "en-GB"},
+      {"EBAY_HK", "", "zh-HK"},
+      {"EBAY_IE", "", "en-IE"},
+      {"EBAY_IT", "", "it-IT"},
+      {"EBAY_NL", "", "nl-NL"},
+      {"EBAY_PL", "", "pl-PL"},
+      {"EBAY_SG", "", "en-SG"},
+      {"EBAY_US", "", "en-US"},
+      {"EBAY_BE", "fr", "fr-BE"},
+      {"EBAY_BE", "nl", "nl-BE"},
+      {"EBAY_BE", "en", "nl-BE"},
+      {"EBAY_CA", "fr", "fr-CA"},
+      {"EBAY_CA", "en", "en-CA"},
+      {"EBAY_CA", "de", "en-CA"},
+      {"EBAY_CA", "f", "en-CA"},
+      {"EBAY_CA", "fr-", "en-CA"},
+      // One language only: the user's does not change it.
+      {"EBAY_DE", "fr", "de-DE"},
+      {"EBAY_CH", "fr", "de-CH"},
+      {"EBAY_US", "es", "en-US"},
+      {"EBAY_JP", "ja", ""},
+      {"ebay_be", "fr", ""},
+      {"", "fr", ""},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(marketplaceLanguage(c.marketplace, c.userLanguage), c.language)
+        << c.marketplace << " " << c.userLanguage;
+}
+
 TEST(BrowseSearchUrl, WordsEbayWouldCutOrRefuseAreToldBeforeSending) {
   const EbayFailure shorten = EbayFailure::WordsTooLong, star = EbayFailure::WordsWithStar,
                     tooShort = EbayFailure::WordTooShort, none = EbayFailure::None;
@@ -243,7 +287,10 @@ TEST(BrowseToken, TheRequestCarriesTheKeysInABasicAuthorisation) {
             "grant_type=client_credentials&scope=https%3A%2F%2Fapi.ebay.com%2Foauth%2Fapi_scope");
   EXPECT_EQ(searchHeaderLines("v^1.1#i^1", "EBAY_GB"),
             (std::vector<std::string>{"Authorization:Bearer v^1.1#i^1", "X-EBAY-C-MARKETPLACE-ID:EBAY_GB",
-                                      "Accept:application/json"}));
+                                      "Accept:application/json", "Accept-Language:en-GB"}));
+  EXPECT_EQ(searchHeaderLines("t", "EBAY_BE", "fr").back(), "Accept-Language:fr-BE");
+  // A marketplace eBay's search does not serve has no language of its own to ask for.
+  EXPECT_EQ(searchHeaderLines("t", "EBAY_JP", "ja").size(), 3u);
 }
 
 TEST(BrowseToken, OnlyATokenThatCanTravelInAHeaderIsTaken) {
