@@ -62,9 +62,9 @@ TEST(DataFolder, OneOfAnotherUsersRefusesTheStart) {
 // user's leads wherever they like, and is refused, naming it; the folder it leads to is left as it is. One of the
 // user's own leads to the real folder, which is mended and named, and used from then on.
 TEST(DataFolder, ALinkOfAnotherUsersRefusesTheStartTheUsersOwnLeadsToTheRealFolder) {
-  if (::geteuid() != 0) GTEST_SKIP() << "only root can give a link to another user";
   for (const bool theirs : {true, false}) {
     SCOPED_TRACE(theirs);
+    if (theirs && ::geteuid() != 0) continue; // only root can give a link to another user
     QTemporaryDir base;
     const QString shared = base.filePath("shared"), link = shared + "/Halvern", real = base.filePath("photos");
     ASSERT_TRUE(QDir().mkdir(shared) && QDir().mkdir(real));

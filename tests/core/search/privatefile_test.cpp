@@ -216,7 +216,6 @@ TEST(PrivateFile, WhatAnotherUserLeftInTheFolderIsRemoved) {
 // one, as /tmp, aside). A refused way is left as it is and nothing is written at its end; an accepted one names
 // the real folder when it is mended.
 TEST(PrivateFile, TheWayToTheFolderIsCheckedAndTheRealFolderNamed) {
-  if (::geteuid() != 0) GTEST_SKIP() << "only root can give a link or a folder to another user";
   struct Case {
     const char* name;
     mode_t share; // the folder the data folder is in
@@ -238,6 +237,7 @@ TEST(PrivateFile, TheWayToTheFolderIsCheckedAndTheRealFolderNamed) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
+    if ((c.linkTheirs || c.shareTheirs) && ::geteuid() != 0) continue; // only root can give a file away
     QTemporaryDir base;
     const QString share = base.filePath("share"), data = share + "/Halvern", real = base.filePath("real");
     ASSERT_TRUE(QDir().mkdir(share) && QDir().mkdir(real));
