@@ -1,22 +1,26 @@
 #include "app/datafolder.h"
 
-#include <cstdio>
 #include <string>
 
+#include "app/startrefusal.h"
 #include "core/search/privatefile.h"
 #include "gui/errorreport.h"
 
-bool dataFolderIsPrivate(const QString& folder) {
+QString privateDataFolder(const QString& folder) {
   const PrivateFolder checked = makePrivateFolder(folder);
   if (!checked.refused.isEmpty()) {
-    const std::string text = "Trovadex cannot start: its data folder " + checked.refused.toStdString() +
-                             ", and whoever can change it decides what Trovadex searches with your eBay account. "
-                             "Please make it a folder of yours that only you can change, or remove it, and start "
-                             "Trovadex again.";
-    std::fprintf(stderr, "trovadex: %s\n", text.c_str());
-    reportError(text);
-    return false;
+    refuseStart(
+        "Trovadex cannot start: its data folder " + checked.refused.toStdString() +
+        ", and whoever can change it decides what Trovadex searches with your eBay account. Please make it "
+        "a folder of yours that only you can change, or remove it, and start Trovadex again.");
+    return {};
+  }
+  if (!checked.missing.isEmpty()) {
+    refuseStart("Trovadex cannot start: it " + checked.missing.toStdString() +
+                ", and it keeps your searches there. Please make sure you can write there, and start Trovadex "
+                "again.");
+    return {};
   }
   if (!checked.repaired.isEmpty()) reportError("Trovadex's data folder " + checked.repaired.toStdString() + ".");
-  return true;
+  return checked.folder;
 }

@@ -8,6 +8,7 @@
 
 #include "app/datafolder.h"
 #include "app/singleinstance.h"
+#include "app/startrefusal.h"
 #include "core/search/privatefile.h"
 #include "core/settings/account.h"
 #include "core/settings/processprivacy.h"
@@ -41,16 +42,16 @@ bool hasDisplay() {
 }
 
 int runWindow(QApplication& app, const EnvironmentLookup& environment) {
-  // One path for both: the lock guards the very folder the window keeps its files in.
-  const QString dataFolder = defaultDataFolder();
-  if (!dataFolderIsPrivate(dataFolder)) return 1;
+  // One path for both: the lock guards the very folder the window keeps its files in, the real one.
+  const QString dataFolder = privateDataFolder(defaultDataFolder());
+  if (dataFolder.isEmpty()) return 1;
   // The user's Trovadex of this data folder is already running: its window comes to the front in place of a
   // second one.
   SingleInstance instance(dataFolder, QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation));
-  if (!instance.lockProblem().isEmpty())
-    std::fprintf(stderr,
-                 "trovadex: %s; this Trovadex cannot tell whether another runs with the same data folder.\n",
-                 qPrintable(instance.lockProblem()));
+  if (!instance.lockProblem().isEmpty()) {
+    refuseStart(instance.lockProblem().toStdString());
+    return 1;
+  }
   if (!instance.first()) {
     if (instance.firstAnswered()) {
       std::fputs("trovadex: Trovadex is already running; its window is brought to the front.\n", stderr);

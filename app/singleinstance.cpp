@@ -27,9 +27,11 @@ SingleInstance::SingleInstance(const QString& dataFolder, const QString& runtime
       why = std::strerror(errno);
   }
   if (!why.empty()) {
-    // A lock that cannot be taken at all (a folder that cannot be made, a file that is not the user's own) tells
-    // of no other Trovadex: this one runs on its own, and says so.
-    problem = "cannot use the lock file " + path + " (" + QString::fromStdString(why) + ")";
+    // Without its lock this start cannot know of another Trovadex of the folder, and must not run beside one.
+    problem = "Trovadex cannot start: it cannot use the lock file " + path + " (" + QString::fromStdString(why) +
+              "), which keeps a second Trovadex from using the same data folder. Please remove that file, or make "
+              "sure you can write in " +
+              dataFolder + ", and start Trovadex again.";
     return;
   }
   // The meeting place is named after the data folder, so that Trovadexes of other data folders in the same session

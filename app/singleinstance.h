@@ -10,8 +10,8 @@
 class SingleInstance : public QObject {
   Q_OBJECT
 public:
-  // dataFolder: the program's data folder, already made the user's alone (makePrivateFolder). runtimeFolder: the
-  // user's runtime folder, where the first listens; empty when there is none of the user's, and then a second
+  // dataFolder: the program's real data folder, already made the user's alone (makePrivateFolder). runtimeFolder:
+  // the user's runtime folder, where the first listens; empty when there is none of the user's, and then a second
   // start cannot reach the first.
   SingleInstance(const QString& dataFolder, const QString& runtimeFolder);
   ~SingleInstance() override;
@@ -23,8 +23,8 @@ public:
   bool first() const { return isFirst; }
   // When it is not: whether the first answered, so its window came to the front.
   bool firstAnswered() const { return answered; }
-  // Why the lock could not be taken, and this start runs on its own not knowing of another; empty when the lock
-  // was taken, or another Trovadex holds it.
+  // Why the lock could not be taken, in words for the user (what went wrong, and what to do): this start cannot
+  // know of another and must end. Empty when the lock was taken, or another Trovadex holds it.
   QString lockProblem() const { return problem; }
 
 Q_SIGNALS:

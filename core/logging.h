@@ -5,7 +5,8 @@
 //                    calls cut short by the close as information
 //   trovadex.watch   the data folder and the watcher's files in it (seen items, searches, the count of eBay's
 //                    calls): a warning when one is damaged, refused or cannot be kept, when the folder was open to
-//                    others and is made private, and when the round ends for a spent budget
+//                    others and is made private, for each file of another user's removed from it, and when the
+//                    round ends for a spent budget
 //   trovadex.status  every text of the status line, off unless asked for ("trovadex.status.debug=true"): lets a
 //                    script follow a headless start
 // No message in any of them holds a credential.

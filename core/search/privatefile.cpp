@@ -5,12 +5,15 @@
 #include <QStandardPaths>
 #include <cerrno>
 #include <cstring>
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <utility>
 
 #include "core/logging.h"
+#include "core/settings/filetrust.h"
+#include "core/text/plaintext.h"
 
 namespace {
 
@@ -56,6 +59,38 @@ private:
   int fd;
 };
 
+// Removes from the folder what other users put in it while they could: a lock file of theirs would keep every
+// start from its lock, any other file of theirs is theirs to change. What is the user's stays; a folder of
+// theirs goes only when empty, what is in it is not the user's to look through. Gives how many went; the log
+// names each, and each that could not go.
+int removeOthersEntries(int folder, const QString& real) {
+  const int listed = ::openat(folder, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  DIR* const entries = listed < 0 ? nullptr : ::fdopendir(listed);
+  if (!entries) {
+    if (listed >= 0) ::close(listed);
+    return 0;
+  }
+  int removed = 0;
+  while (const dirent* entry = ::readdir(entries)) {
+    const char* name = entry->d_name;
+    struct stat info {};
+    if (!std::strcmp(name, ".") || !std::strcmp(name, "..") ||
+        ::fstatat(folder, name, &info, AT_SYMLINK_NOFOLLOW) != 0 || info.st_uid == ::geteuid())
+      continue;
+    // Another user chose the name: it is shown as text.
+    const QString shown = printableLine(QFile::decodeName(name));
+    if (::unlinkat(folder, name, S_ISDIR(info.st_mode) ? AT_REMOVEDIR : 0) == 0) {
+      ++removed;
+      qCWarning(watchLog).noquote() << "Removed " + shown + " of another user's from the data folder " + real;
+    } else {
+      qCWarning(watchLog).noquote() << failure("cannot remove " + shown +
+                                               " of another user's from the data folder " + real);
+    }
+  }
+  ::closedir(entries);
+  return removed;
+}
+
 } // namespace
 
 QString defaultDataFolder() {
@@ -64,30 +99,57 @@ QString defaultDataFolder() {
 
 PrivateFolder makePrivateFolder(const QString& folder) {
   PrivateFolder result;
-  if (QString why = makeFolders(folder); !why.isEmpty()) {
-    result.missing = why;
+  // A link is followed: the user may keep the folder elsewhere. Whoever could change a link or a folder on the
+  // way could lead it to a folder of theirs, or to another of the user's that would be closed to its readers and
+  // filled: such a way is refused before anything is made at its end.
+  const std::string path = QFile::encodeName(folder).toStdString();
+  FileTrust way = traceFolder(path);
+  if (way.unsafe.empty() && way.resolved.empty()) {
+    if (QString why = makeFolders(folder); !why.isEmpty()) {
+      result.missing = why;
+      return result;
+    }
+    way = traceFolder(path);
+  }
+  if (!way.unsafe.empty()) {
+    // Only a link is judged at the folder's own place: the folder itself is judged, or mended, below.
+    const QString through = QFile::decodeName(way.unsafe.c_str());
+    result.refused = through == folder ? folder + " is a link of another user's"
+                                       : folder + " is reached through " + through +
+                                             (way.otherOwner ? ", which belongs to another user"
+                                                             : ", which other users can change");
     return result;
   }
-  // A link is followed: the user may keep the folder elsewhere. What counts is the folder it leads to.
-  const Descriptor opened(::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+  // From here on the real folder is named: it is the one looked at and mended, whatever link led to it.
+  const QString real = QFile::decodeName(way.resolved.c_str());
+  const Descriptor opened(::open(way.resolved.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
   struct stat info {};
-  if (opened.get() < 0 || ::fstat(opened.get(), &info) != 0) {
+  if (way.resolved.empty() || opened.get() < 0 || ::fstat(opened.get(), &info) != 0) {
     result.missing = failure("cannot open the folder " + folder);
     return result;
   }
   if (info.st_uid != ::geteuid()) {
-    result.refused = folder + " belongs to another user";
+    result.refused = real + " belongs to another user";
     return result;
   }
-  if ((info.st_mode & (S_IRWXG | S_IRWXO)) == 0) return result;
-  if (::fchmod(opened.get(), S_IRWXU) != 0) {
-    result.refused = failure(folder + " is open to other users (mode " + octal(info.st_mode) +
-                             ") and cannot be made yours alone");
-    return result;
+  QString mended;
+  if ((info.st_mode & (S_IRWXG | S_IRWXO)) != 0) {
+    if (::fchmod(opened.get(), S_IRWXU) != 0) {
+      result.refused = failure(real + " is open to other users (mode " + octal(info.st_mode) +
+                               ") and cannot be made yours alone");
+      return result;
+    }
+    mended = real + " was open to other users (mode " + octal(info.st_mode) + "); it is now yours alone (0700)";
   }
-  result.repaired =
-      folder + " was open to other users (mode " + octal(info.st_mode) + "); it is now yours alone (0700)";
-  qCWarning(watchLog).noquote() << "The data folder" << result.repaired;
+  if (const int removed = removeOthersEntries(opened.get(), real); removed > 0) {
+    const QString left = removed == 1
+                             ? "the file another user had left in it is removed"
+                             : QString("the %1 files other users had left in it are removed").arg(removed);
+    mended = mended.isEmpty() ? real + ": " + left : mended + ", and " + left;
+  }
+  result.folder = real;
+  result.repaired = mended;
+  if (!mended.isEmpty()) qCWarning(watchLog).noquote() << "The data folder" << mended;
   return result;
 }
 

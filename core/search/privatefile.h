@@ -11,15 +11,19 @@ QString defaultDataFolder();
 
 // What became of a folder that must be the user's alone.
 struct PrivateFolder {
+  QString folder;   // the real folder, every link followed, when it is usable
   QString missing;  // it is not there and could not be made: why. Nothing of another user's is involved
-  QString refused;  // it is another user's, or others may change it and that could not be mended: why, naming it
-  QString repaired; // others could use it and now cannot: what was done, for the user
+  QString refused;  // it, or a link or folder on the way to it, is another user's, or others may change it and
+                    // that could not be mended: why, naming it
+  QString repaired; // others could use it, or had left files in it, and now cannot: what was done, for the user
   bool usable() const { return missing.isEmpty() && refused.isEmpty(); }
 };
 
-// Makes the folder and any missing folder above it, each the user's alone (0700). When the folder is there, it
-// must be the user's: one that others may read or change is made the user's alone again (and the log says so),
-// one of another user's is refused. The folders above it are left as they are.
+// Makes the folder and any missing folder above it, each the user's alone (0700). The way to it is looked at
+// first, as traceFolder does: a link or a folder on the way that another user owns or others may write to (a
+// sticky folder aside) is refused, and nothing is made or changed. The real folder must be the user's: one that
+// others may read or change is made the user's alone again, whatever another user left in it is removed (and the
+// log says so); one of another user's is refused. The folders above it are left as they are.
 PrivateFolder makePrivateFolder(const QString& folder);
 
 // Writes the file whole or not at all: a new file of the user's alone (0600) beside it, renamed into place.

@@ -37,9 +37,10 @@ bool othersMayChange(const struct stat& info) {
   return (info.st_mode & (S_IWGRP | S_IWOTH)) != 0;
 }
 
-} // namespace
-
-FileTrust traceFile(const std::string& path) {
+// Follows the path as the system would, judging every link and folder on the way, and the entry it leads to when
+// judgeLast (else that one is the caller's to judge). Gives where it leads, whatever that entry is, its lstat in
+// info; resolved is empty when the path leads nowhere, and unsafe then tells of the part that was there.
+FileTrust walk(const std::string& path, bool judgeLast, struct stat& info) {
   FileTrust trust;
   std::string start = path;
   if (start.empty()) return trust;
@@ -49,7 +50,6 @@ FileTrust traceFile(const std::string& path) {
     start = std::string(here.data()) + "/" + start;
   }
   std::string current = "/";
-  struct stat info {};
   if (::lstat("/", &info) != 0) return trust;
   auto judge = [&](const std::string& where) {
     if (!trustedOwner(info) || othersMayChange(info)) {
@@ -71,7 +71,8 @@ FileTrust traceFile(const std::string& path) {
     }
     const std::string next = (current == "/" ? "" : current) + "/" + name;
     if (::lstat(next.c_str(), &info) != 0) return trust;
-    if (!judge(next)) return trust;
+    const bool last = pending.empty() && !S_ISLNK(info.st_mode);
+    if ((judgeLast || !last) && !judge(next)) return trust;
     if (S_ISLNK(info.st_mode)) {
       if (++links > 40) return trust; // a loop, as the system would say
       std::vector<char> target(PATH_MAX + 1);
@@ -86,9 +87,27 @@ FileTrust traceFile(const std::string& path) {
     if (!pending.empty() && !S_ISDIR(info.st_mode)) return trust;
     current = next;
   }
-  if (!S_ISREG(info.st_mode)) return trust;
   trust.resolved = current;
+  return trust;
+}
+
+} // namespace
+
+FileTrust traceFile(const std::string& path) {
+  struct stat info {};
+  FileTrust trust = walk(path, true, info);
+  if (trust.resolved.empty() || !S_ISREG(info.st_mode)) {
+    trust.resolved.clear();
+    return trust;
+  }
   trust.othersRead = (info.st_mode & (S_IRGRP | S_IROTH)) != 0;
+  return trust;
+}
+
+FileTrust traceFolder(const std::string& path) {
+  struct stat info {};
+  FileTrust trust = walk(path, false, info);
+  if (!S_ISDIR(info.st_mode)) trust.resolved.clear();
   return trust;
 }
 

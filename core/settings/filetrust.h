@@ -12,5 +12,10 @@ struct FileTrust {
 
 FileTrust traceFile(const std::string& path);
 
+// The same look at the way to a folder: every link and folder on the way is judged, the folder itself is not (its
+// owner and mode are the caller's to judge, or to mend). resolved is the folder, every link followed; empty when
+// the path leads to no folder, and when a part of it is missing, unsafe judges what is there.
+FileTrust traceFolder(const std::string& path);
+
 // What to tell the user about an unsafe trace: who can change what, and the command that mends it.
 std::string unsafeReason(const FileTrust& trust);

@@ -1,8 +1,10 @@
 // The real program's start, as another process of the same user sees it.
+#include <QDir>
 #include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 namespace {
 
@@ -44,4 +46,40 @@ TEST(Entry, TheAccountAndTheKeyLogAreGoneBeforeTheApplicationObjectIsMade) {
   EXPECT_FALSE(contentOf(report + ".child").contains("SSLKEYLOGFILE"));
   EXPECT_FALSE(QFile::exists(keyLog));
   EXPECT_TRUE(printed.contains("SSLKEYLOGFILE is ignored")) << printed.toStdString();
+}
+
+// A start that cannot take the lock in its data folder cannot know of another Trovadex of the same folder: it
+// says so, in a box and on stderr, and does not go on to a window beside the other. The box waits for the user,
+// so the test ends the program once the words are out.
+TEST(Entry, AStartThatCannotTakeTheLockDoesNotRun) {
+  QTemporaryDir folder;
+  const QString data = folder.filePath("data"), runtime = folder.filePath("runtime");
+  ASSERT_TRUE(QDir().mkpath(data + "/Halvern") && QDir().mkpath(runtime));
+  for (const QString& own : {data + "/Halvern", runtime})
+    ASSERT_TRUE(
+        QFile::setPermissions(own, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner));
+  const QString lock = data + "/Halvern/trovadex.lock";
+  ASSERT_EQ(::mkfifo(QFile::encodeName(lock).constData(), 0600), 0);
+  QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+  environment.insert("QT_QPA_PLATFORM", "offscreen");
+  environment.insert("XDG_DATA_HOME", data);
+  environment.insert("XDG_RUNTIME_DIR", runtime);
+  environment.insert("TROVADEX_CONFIG", folder.filePath("none.conf"));
+  environment.insert("QT_LOGGING_RULES", "trovadex.status.debug=true");
+  QProcess program;
+  program.setProcessEnvironment(environment);
+  program.start(TROVADEX_PROGRAM, QStringList());
+  const QByteArray refusal = "trovadex: Trovadex cannot start: it cannot use the lock file " +
+                             QFile::encodeName(lock) + " (it is not a plain file)";
+  QByteArray printed;
+  for (int waited = 0; waited < 600 && !printed.contains(refusal) && program.state() != QProcess::NotRunning;
+       ++waited) {
+    program.waitForReadyRead(100);
+    printed += program.readAllStandardError();
+  }
+  program.kill();
+  program.waitForFinished(10000);
+  printed += program.readAllStandardError();
+  EXPECT_TRUE(printed.contains(refusal)) << printed.toStdString();
+  EXPECT_FALSE(printed.contains("trovadex.status")) << printed.toStdString();
 }

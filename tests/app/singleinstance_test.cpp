@@ -88,7 +88,8 @@ TEST(SingleInstance, ALockFileNoLiveTrovadexHoldsIsTakenOverWhateverItHolds) {
 }
 
 // A lock file is opened as every file of the data folder: a FIFO is not waited on, a link not followed, a file
-// others can change not used. The start runs on its own and says why.
+// others can change not used. Without its lock the start cannot know of another Trovadex: it says what went wrong
+// and what to do, for a box.
 TEST(SingleInstanceDeathTest, ALockFileThatIsNotAPlainFileOfTheUsersOwnIsNotUsed) {
   GTEST_FLAG_SET(death_test_style, "threadsafe");
   QTemporaryDir elsewhere;
@@ -116,13 +117,16 @@ TEST(SingleInstanceDeathTest, ALockFileThatIsNotAPlainFileOfTheUsersOwnIsNotUsed
           std::fprintf(stderr, "first %d: %s\n", start.first(), qPrintable(start.lockProblem()));
           std::exit(0);
         },
-        testing::ExitedWithCode(0), std::string("first 1: cannot use the lock file .*") + why);
+        testing::ExitedWithCode(0),
+        std::string("first 1: Trovadex cannot start: it cannot use the lock file .*/trovadex.lock \\(") + why +
+            "\\), which keeps a second Trovadex from using the same data folder\\. Please remove that file, or "
+            "make sure you can write in .*, and start Trovadex again\\.");
   }
   EXPECT_FALSE(QFile::exists(target));
 }
 
-// A lock that cannot be made at all says nothing of another Trovadex: the start goes on, on its own, and says so.
-TEST(SingleInstance, ALockThatCannotBeMadeLetsTheStartGoOn) {
+// A lock that cannot be made at all says nothing of another Trovadex either: the start is told why.
+TEST(SingleInstance, ALockThatCannotBeMadeIsAProblem) {
   QTemporaryDir folder;
   SingleInstance instance(folder.filePath("gone"), folder.path());
   EXPECT_TRUE(instance.first());

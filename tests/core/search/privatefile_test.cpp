@@ -3,18 +3,23 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <cstdio>
 #include <cstdlib>
 #include <fcntl.h>
 #include <functional>
 #include <gtest/gtest.h>
+#include <ostream>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include "core/search/searchslotsfile.h"
 #include "core/search/seenitems.h"
 #include "support/loglines.h"
+
+// Readable failure messages for Qt's texts.
+inline void PrintTo(const QString& text, std::ostream* out) { *out << '"' << text.toStdString() << '"'; }
 
 namespace {
 
@@ -161,4 +166,111 @@ TEST(PrivateFile, AFolderOfAnotherUsersIsRefusedAndLeftAlone) {
   EXPECT_EQ(writePrivateFile(folder + "/searches.json", "{}"),
             "cannot write " + folder + "/searches.json: " + folder + " belongs to another user");
   EXPECT_FALSE(QFile::exists(folder + "/searches.json"));
+}
+
+// A folder that was open to others may hold what another user put in it: a lock file of theirs would keep every
+// start from taking its lock, a file of theirs at the searches' place would be theirs to change. Whatever belongs
+// to another user is removed when the folder is checked, whether it is mended now or was mended by an older
+// Trovadex; what is the user's own stays. The log names each (printably) and the user is told once.
+TEST(PrivateFile, WhatAnotherUserLeftInTheFolderIsRemoved) {
+  if (::geteuid() != 0) GTEST_SKIP() << "only root can give a file to another user";
+  for (const mode_t mode : {mode_t(0777), mode_t(0700)}) {
+    SCOPED_TRACE(mode);
+    QTemporaryDir base;
+    const QString folder = base.filePath("Halvern");
+    ASSERT_TRUE(QDir().mkdir(folder));
+    const auto at = [&](const char* name) { return folder + "/" + name; };
+    writeFile(at("trovadex.lock"), "", 0644);
+    writeFile(at("searches.json"), "{}", 0666);
+    ASSERT_EQ(::mkfifo(QFile::encodeName(at("seen-items.json")).constData(), 0666), 0);
+    ASSERT_TRUE(QFile::link(base.path(), at("a\x1b[2Jlink")));
+    ASSERT_TRUE(QDir().mkdir(at("an empty folder")));
+    for (const char* theirs :
+         {"trovadex.lock", "searches.json", "seen-items.json", "a\x1b[2Jlink", "an empty folder"})
+      ASSERT_TRUE(giveToAnotherUser(at(theirs))) << theirs;
+    writeFile(at("ebay-calls.json"), "{}", 0600);
+    writeFile(at("notes.txt"), "mine", 0666);
+    ASSERT_TRUE(QDir().mkdir(at("mine")));
+    setMode(folder, mode);
+
+    LogLines log("trovadex.watch");
+    const PrivateFolder made = makePrivateFolder(folder);
+    EXPECT_TRUE(made.usable());
+    EXPECT_EQ(
+        QDir(folder).entryList(QDir::AllEntries | QDir::System | QDir::Hidden | QDir::NoDotAndDotDot).join(", "),
+        "ebay-calls.json, mine, notes.txt");
+    EXPECT_TRUE(made.repaired.endsWith("the 5 files other users had left in it are removed"))
+        << made.repaired.toStdString();
+    std::string logged;
+    for (const auto& line : log.lines) logged += line.text.toStdString() + "\n";
+    EXPECT_NE(logged.find("a\\x1b[2Jlink"), std::string::npos) << logged;
+    EXPECT_EQ(logged.find('\x1b'), std::string::npos) << logged;
+    // Nothing more to remove: the next check is silent.
+    EXPECT_EQ(makePrivateFolder(folder).repaired, "");
+  }
+}
+
+// Whoever can change a folder or a link on the way to the data folder can lead it to a folder of their choosing,
+// or to another folder of the user's that Trovadex would then close to its readers and fill. The way is checked
+// as the configuration file's is: no link or folder of another user's, no folder others may write to (a sticky
+// one, as /tmp, aside). A refused way is left as it is and nothing is written at its end; an accepted one names
+// the real folder when it is mended.
+TEST(PrivateFile, TheWayToTheFolderIsCheckedAndTheRealFolderNamed) {
+  struct Case {
+    const char* name;
+    mode_t share; // the folder the data folder is in
+    bool link;    // the data folder is a link in it to "real" beside it
+    bool linkTheirs;
+    bool shareTheirs;
+    const char* refused; // nullptr: accepted; else the refusal, of the data folder (%1) in the test's folder (%2)
+  };
+  const char* const othersWrite = "%1 is reached through %2/share, which other users can change";
+  const Case cases[] = {
+      {"a folder in a folder others can write to", 0777, false, false, false, othersWrite},
+      {"a folder in a folder its group can write to", 0770, false, false, false, othersWrite},
+      {"a folder in a folder of another user's", 0755, false, false, true,
+       "%1 is reached through %2/share, which belongs to another user"},
+      {"a link in a folder others can write to", 0777, true, false, false, othersWrite},
+      {"another user's link in a sticky folder", 01777, true, true, false, "%1 is a link of another user's"},
+      {"the user's link in a sticky folder", 01777, true, false, false, nullptr},
+      {"the user's link in a folder of the user's", 0755, true, false, false, nullptr},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    if ((c.linkTheirs || c.shareTheirs) && ::geteuid() != 0) continue; // only root can give a file away
+    QTemporaryDir base;
+    const QString share = base.filePath("share"), data = share + "/Halvern", real = base.filePath("real");
+    ASSERT_TRUE(QDir().mkdir(share) && QDir().mkdir(real));
+    setMode(real, 0755);
+    if (c.link) {
+      ASSERT_TRUE(QFile::link(real, data));
+    } else {
+      ASSERT_TRUE(QDir().mkdir(data));
+      setMode(data, 0755);
+    }
+    ASSERT_TRUE(!c.linkTheirs || giveToAnotherUser(data));
+    ASSERT_TRUE(!c.shareTheirs || giveToAnotherUser(share));
+    setMode(share, c.share);
+    const QString target = c.link ? real : data;
+
+    const PrivateFolder made = makePrivateFolder(data);
+    if (!c.refused) {
+      EXPECT_TRUE(made.usable()) << made.refused.toStdString();
+      EXPECT_EQ(made.folder, target);
+      EXPECT_EQ(made.repaired, target + " was open to other users (mode 0755); it is now yours alone (0700)");
+      EXPECT_EQ(modeOf(target), 0700u);
+      continue;
+    }
+    EXPECT_EQ(made.refused, QString(c.refused).arg(data, base.path()));
+    EXPECT_EQ(modeOf(target), 0755u);
+    EXPECT_NE(writePrivateFile(data + "/searches.json", "{}"), "");
+    EXPECT_FALSE(QFile::exists(target + "/searches.json"));
+  }
+  // A missing folder is not made where another user could lead it.
+  QTemporaryDir base;
+  setMode(base.path(), 0777);
+  const PrivateFolder made = makePrivateFolder(base.filePath("Halvern"));
+  EXPECT_EQ(made.refused,
+            base.filePath("Halvern") + " is reached through " + base.path() + ", which other users can change");
+  EXPECT_FALSE(QFileInfo::exists(base.filePath("Halvern")));
 }
