@@ -2,7 +2,10 @@
 
 #include <algorithm>
 #include <climits>
+#include <cstring>
 #include <deque>
+#include <grp.h>
+#include <pwd.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <vector>
@@ -29,12 +32,33 @@ std::string parentOf(const std::string& folder) {
 
 bool trustedOwner(const struct stat& info) { return info.st_uid == ::getuid() || info.st_uid == 0; }
 
+// Where each user has a group of their own (Debian's and Ubuntu's user private groups, often with umask 002), the
+// user's folders are group-writable by a group that holds nobody else: no way in for another user. The group must
+// be the user's primary group, bear the user's name and list no other member.
+bool groupIsTheUsersOwn(gid_t gid) {
+  if (gid != ::getgid()) return false;
+  std::vector<char> buffer(1 << 16);
+  passwd user{};
+  passwd* foundUser = nullptr;
+  if (::getpwuid_r(::getuid(), &user, buffer.data(), buffer.size() / 2, &foundUser) != 0 || !foundUser)
+    return false;
+  group owners{};
+  group* foundGroup = nullptr;
+  char* groupBuffer = buffer.data() + buffer.size() / 2;
+  if (::getgrgid_r(gid, &owners, groupBuffer, buffer.size() / 2, &foundGroup) != 0 || !foundGroup) return false;
+  if (std::strcmp(owners.gr_name, user.pw_name) != 0) return false;
+  for (char** member = owners.gr_mem; *member; ++member)
+    if (std::strcmp(*member, user.pw_name) != 0) return false;
+  return true;
+}
+
 // Another user may change this entry: it is theirs, or they may write to it. A folder others may write to
 // is safe only with the sticky bit (as /tmp), where nobody else may remove or replace what is ours in it.
 bool othersMayChange(const struct stat& info) {
   if (S_ISLNK(info.st_mode)) return false; // a link's own mode means nothing; its owner and folder count
   if (S_ISDIR(info.st_mode) && (info.st_mode & S_ISVTX)) return false;
-  return (info.st_mode & (S_IWGRP | S_IWOTH)) != 0;
+  if (info.st_mode & S_IWOTH) return true;
+  return (info.st_mode & S_IWGRP) != 0 && !groupIsTheUsersOwn(info.st_gid);
 }
 
 // Follows the path as the system would, judging every link and folder on the way, and the entry it leads to when

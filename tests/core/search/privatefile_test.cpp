@@ -250,6 +250,12 @@ TEST(PrivateFile, TheWayToTheFolderIsCheckedAndTheRealFolderNamed) {
     }
     ASSERT_TRUE(!c.linkTheirs || giveToAnotherUser(data));
     ASSERT_TRUE(!c.shareTheirs || giveToAnotherUser(share));
+    // A group that may write is one shared with other users (nogroup); the user's own private group is no one
+    // else's way in, and only root can hand a folder to another group.
+    if (c.share & S_IWGRP && !(c.share & S_IWOTH)) {
+      if (::geteuid() != 0) continue;
+      ASSERT_EQ(::chown(QFile::encodeName(share).constData(), static_cast<uid_t>(-1), 65534), 0);
+    }
     setMode(share, c.share);
     const QString target = c.link ? real : data;
 

@@ -152,6 +152,12 @@ TEST(Settings, AConfigurationFileOthersCanChangeIsRefusedOneTheyCanReadIsWarnedA
       ASSERT_EQ(::chown(file.c_str(), c.foreign, c.foreign), 0);
     }
     ::chmod(confFolder.c_str(), c.folder);
+    // A group that may write is one shared with other users (nogroup here): only root can hand a file to it.
+    // The user's own private group is another matter, below.
+    if ((c.file & QFileDevice::WriteGroup) || (c.folder & S_IWGRP)) {
+      if (::getuid() != 0) continue;
+      ASSERT_EQ(::chown((c.folder & S_IWGRP ? confFolder : file).c_str(), static_cast<uid_t>(-1), 65534), 0);
+    }
     const Settings s = loadSettings(FakeEnvironment{}.lookup(), read, "/");
     ::chmod(confFolder.c_str(), S_IRWXU);
     ::chmod(dir.filePath("links").toLocal8Bit().constData(), S_IRWXU);
@@ -176,6 +182,21 @@ TEST(Settings, AConfigurationFileOthersCanChangeIsRefusedOneTheyCanReadIsWarnedA
       EXPECT_NE(s.warnings[0].find(c.warned), std::string::npos) << s.warnings[0];
     }
   }
+}
+
+// Where every user has a group of their own (umask 002 with user private groups), the user's files and folders are
+// group-writable by a group that holds nobody else: that is nobody else's way in, and the start goes on.
+TEST(Settings, WhatOnlyTheUsersOwnGroupMayWriteIsTheUsers) {
+  if (::getuid() != 0) GTEST_SKIP() << "root's group, root, is a group of its own; another user's may not be";
+  QTemporaryDir dir;
+  ASSERT_TRUE(QDir(dir.path()).mkdir("conf"));
+  const std::string folder = dir.filePath("conf").toStdString();
+  const std::string path =
+      writeFile(dir, "conf/trovadex.conf", "[ebay]\nappId=mine\n", privateFile | QFileDevice::WriteGroup);
+  ASSERT_EQ(::chmod(folder.c_str(), S_IRWXU | S_IRWXG | S_IROTH | S_IXOTH), 0);
+  const Settings s = loadSettings(FakeEnvironment{}.lookup(), path, "/");
+  EXPECT_TRUE(s.refusal.empty()) << s.refusal;
+  EXPECT_EQ(s.appId, "mine");
 }
 
 // A value is what the line says: no lists at commas, no comments at semicolons, no quoting.
