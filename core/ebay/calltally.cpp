@@ -39,11 +39,17 @@ std::string budgetWarning(const char* what, int used, int budget) {
          " used today (eBay's day ends at midnight Pacific time)";
 }
 
-// "08:00 GMT": eBay's clock, as eBay tells its times.
-std::string clockText(double gmt) {
-  const CalendarTime t = decodeDateTime(gmt);
-  char text[16];
+// "08:00 GMT": eBay's clock, as eBay tells its times; on another day than now's (GMT), "08:00 GMT on 18 Dec 2026",
+// so that a time of tomorrow, or further, is never read as today's.
+std::string clockText(double gmt, double now) {
+  static constexpr const char* months[] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
+                                           "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
+  const CalendarTime t = decodeDateTime(gmt), today = decodeDateTime(now);
+  char text[64];
   std::snprintf(text, sizeof text, "%02d:%02d GMT", t.hour, t.minute);
+  if (t.year == today.year && t.month == today.month && t.day == today.day) return text;
+  std::snprintf(text, sizeof text, "%02d:%02d GMT on %d %s %04d", t.hour, t.minute, t.day, months[t.month - 1],
+                t.year);
   return text;
 }
 
@@ -88,7 +94,7 @@ std::string callsTodayText(const CallsToday& today) {
   if (today.searchesLeft)
     text += "\neBay counts " + withThousands(*today.searchesLeft) +
             (*today.searchesLeft == 1 ? " search" : " searches") + " left for these keys until " +
-            clockText(today.resetAt);
+            clockText(today.resetAt, today.countedAt);
   return text;
 }
 
@@ -96,8 +102,13 @@ std::string budgetSpentText(const CallsToday& today) {
   if (today.searchesLeft && *today.searchesLeft <= 0 && today.searches < today.searchBudget)
     return "eBay counts no searches left for these keys: the watched searches wait for eBay's count to start "
            "again at " +
-           clockText(today.resetAt);
+           clockText(today.resetAt, today.countedAt);
   return std::string(today.yourBudget ? "Your" : "eBay's") + " daily budget of " +
          withThousands(today.searchBudget) +
          " searches is spent: the watched searches wait for eBay's next day (midnight Pacific time)";
+}
+
+std::string tokensSpentText() {
+  return "eBay's daily budget of " + withThousands(CallTally::tokenBudget) +
+         " application tokens is spent: searches wait for eBay's next day (midnight Pacific time)";
 }

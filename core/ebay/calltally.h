@@ -53,15 +53,19 @@ struct CallsToday {
   // eBay's own count of the keyset's searches left until resetAt, less those made since it told; none when eBay
   // did not tell (or the time it told of has passed).
   std::optional<int> searchesLeft;
-  double resetAt = 0; // when eBay's count starts again, with searchesLeft
+  double resetAt = 0;   // when eBay's count starts again, with searchesLeft
+  double countedAt = 0; // eBay's time when the calls were counted
 
   // No search of the round may be made until eBay's next day (or eBay's reset).
   bool spent() const { return searches >= searchBudget || (searchesLeft && *searchesLeft <= 0); }
 };
 
 // "eBay calls today: 12 of 5,000 searches, 2 of 1,000 tokens", and where eBay told its own count, a line more:
-// "eBay counts 4,988 searches left for these keys until 08:00 GMT".
+// "eBay counts 4,988 searches left for these keys until 08:00 GMT", the reset's date added ("08:00 GMT on 18 Dec
+// 2026") when it falls on another day (GMT) than the count.
 std::string callsTodayText(const CallsToday& today);
 
 // Why the watched searches wait once the day's budget of searches is spent, for the status line and the log.
 std::string budgetSpentText(const CallsToday& today);
+// Why nothing that needs a new application token is asked of eBay once the day's budget of tokens is spent.
+std::string tokensSpentText();

@@ -24,6 +24,7 @@ enum class EbayFailure {
   RequestFault,         // the token service found our request faulty (400: invalid_request, invalid_scope...)
   TokenRefused,         // any other refusal of the token request (4xx), eBay's own message in the outcome
   CallLimit,            // eBay's daily call limit is reached (429)
+  TokensSpent,          // eBay's daily budget of application tokens is spent: none asked for until its next day
   AccessRefused,        // the keys may not use the call (403), e.g. a keyset without access to the Buy APIs
   WordsRefused,         // eBay will not search for these words
   WordsTooLong,         // words eBay would cut (over 100 characters): never sent

@@ -1,6 +1,7 @@
 #include "core/ebay/failuretexts.h"
 
 #include "core/ebay/browse/browserequest.h"
+#include "core/ebay/calltally.h"
 
 namespace {
 const std::string clickToRetry = ", click here to try again";
@@ -38,6 +39,8 @@ std::string failureText(const EbayOutcome& outcome, bool forClock) {
     return "eBay refused the " +
            std::string(outcome.failure == EbayFailure::TokenRefused ? "token request" : "search") + ": " +
            (outcome.refusal.empty() ? "HTTP status " + std::to_string(outcome.status) : outcome.refusal);
+  case EbayFailure::TokensSpent:
+    return tokensSpentText();
   case EbayFailure::None:
   case EbayFailure::Cancelled:
   case EbayFailure::Other:

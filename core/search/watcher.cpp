@@ -32,8 +32,10 @@ SearchReport Watcher::finish(const SearchRun& run, std::optional<SearchDone> don
   if (!done) return report;
   const EbayOutcome& outcome = done->outcome;
   if (!outcome.ok()) {
-    // eBay says its limit for the day is reached: the round's other searches would only be refused too.
-    if (outcome.failure == EbayFailure::CallLimit) scheduling.endRound();
+    // eBay says its limit for the day is reached, or its budget of tokens is spent: the round's other searches
+    // would only be refused too.
+    if (outcome.failure == EbayFailure::CallLimit || outcome.failure == EbayFailure::TokensSpent)
+      scheduling.endRound();
     // The close keeps its own text.
     if (outcome.failure == EbayFailure::Cancelled) return report;
     report.failed = true;

@@ -451,8 +451,9 @@ TEST(SlotsWindow, EbaysOwnCountRulesTheAboutPanelAndTheRound) {
   auto form = startedWindow(sandbox.options(roundOptions()));
   ASSERT_TRUE(waitUntil([&] { return aboutPanel(*form).contains("left for these keys"); }));
   EXPECT_EQ(sandbox->answeredCalls("limits"), 1u);
-  EXPECT_TRUE(aboutPanel(*form).contains("eBay calls today: 0 of 10,000 searches, 1 of 1,000 tokens\n"
-                                         "eBay counts 1 search left for these keys until 08:00 GMT"))
+  EXPECT_TRUE(
+      aboutPanel(*form).contains("eBay calls today: 0 of 10,000 searches, 1 of 1,000 tokens\n"
+                                 "eBay counts 1 search left for these keys until 08:00 GMT on 18 Dec 2026"))
       << aboutPanel(*form).toStdString();
   fill(*form, 1, {"camera", 0, 2, false});
   fill(*form, 2, {"lamp", 0, 2, false});
@@ -460,12 +461,13 @@ TEST(SlotsWindow, EbaysOwnCountRulesTheAboutPanelAndTheRound) {
   QTest::mouseClick(slotButton(*form, 1), Qt::LeftButton);
   roundNow(*form);
   const QString spent = "eBay counts no searches left for these keys: the watched searches wait for eBay's count "
-                        "to start again at 08:00 GMT";
+                        "to start again at 08:00 GMT on 18 Dec 2026";
   ASSERT_TRUE(waitUntil([&] { return status(*form) == spent; }));
   runFor(300ms); // time for a second, which must not come
   EXPECT_EQ(searchedWords(sandbox), QStringList{"camera"});
-  EXPECT_TRUE(aboutPanel(*form).contains("eBay calls today: 1 of 10,000 searches, 1 of 1,000 tokens\n"
-                                         "eBay counts 0 searches left for these keys until 08:00 GMT"));
+  EXPECT_TRUE(
+      aboutPanel(*form).contains("eBay calls today: 1 of 10,000 searches, 1 of 1,000 tokens\n"
+                                 "eBay counts 0 searches left for these keys until 08:00 GMT on 18 Dec 2026"));
   EXPECT_EQ(sandbox->answeredCalls("limits"), 1u) << "asked once on eBay's day";
 }
 

@@ -74,6 +74,15 @@ void readSearchRefusal(const TransportResult& result, BrowseAnswer& outcome) {
   }
 }
 
+// eBay allows a keyset so many tokens a day: past them, none is asked for until eBay's next day.
+BrowseAnswer noTokensLeft() {
+  BrowseAnswer outcome;
+  outcome.failure = EbayFailure::TokensSpent;
+  outcome.tokenCall = true;
+  outcome.logLine = "application token not asked for: " + tokensSpentText();
+  return outcome;
+}
+
 BrowseAnswer expiredAtOnce() {
   BrowseAnswer outcome;
   outcome.failure = EbayFailure::Other;
@@ -89,6 +98,10 @@ BrowseClient::BrowseClient(BrowseAccount a, TransportOptions o, ElapsedClock e, 
       call(c ? std::move(c) : HttpsCaller(httpsCall)), clock(elapsed), tally(std::move(t)) {}
 
 BrowseAnswer BrowseClient::renewToken() {
+  {
+    std::lock_guard guard(lock);
+    if (const auto now = clock.now(); now && tokensSpent(*now)) return noTokensLeft();
+  }
   HttpsRequest request;
   request.url = account.oauthEndpoint;
   request.headerLines = tokenHeaderLines(account.appId, account.certId);
@@ -141,8 +154,9 @@ std::optional<double> BrowseClient::answered(const TransportResult& result, Call
 BrowseAnswer BrowseClient::clockTime() {
   {
     std::lock_guard guard(lock);
+    // Past the day's budget of tokens, the clock goes on from eBay's latest answer.
     const auto now = clock.now();
-    if (now && !token.empty() && elapsed() < renewAt) {
+    if (now && ((!token.empty() && elapsed() < renewAt) || tokensSpent(*now))) {
       BrowseAnswer outcome;
       outcome.ebayTime = now;
       return outcome;
@@ -159,6 +173,7 @@ CallsToday BrowseClient::callsToday() const {
   const CallTally::Day counted = tally.today(*now);
   today.tokens = counted.tokens;
   today.searches = counted.searches;
+  today.countedAt = *now;
   if (told && told->limit > 0) today.searchBudget = told->limit;
   // Once its reset has passed, eBay's count starts again from its limit, which our own count of the day follows.
   if (told && *now < told->reset) {
@@ -175,8 +190,11 @@ void BrowseClient::noSearchesLeft() {
   // Without eBay's word on when its count starts again, eBay's day is its window.
   if (!told || *now >= told->reset) told = SearchRate{0, 0, ebayDayEnd(*now)};
   told->remaining = 0;
+  toldOn = ebayDayNumber(*now);
   searchesSinceTold = 0;
 }
+
+bool BrowseClient::tokensSpent(double now) const { return tally.today(now).tokens >= CallTally::tokenBudget; }
 
 std::optional<std::string> BrowseClient::tokenForCall(BrowseAnswer& failure) {
   if (auto current = freshToken()) return current;
@@ -188,15 +206,30 @@ std::optional<std::string> BrowseClient::tokenForCall(BrowseAnswer& failure) {
 }
 
 std::optional<BrowseAnswer> BrowseClient::askSearchRate() {
+  long today = 0;
   {
     std::lock_guard guard(lock);
     const auto now = clock.now();
     if (!now || ebayDayNumber(*now) == rateAskedOn) return std::nullopt;
-    rateAskedOn = ebayDayNumber(*now);
+    today = rateAskedOn = ebayDayNumber(*now);
   }
   BrowseAnswer outcome;
+  const std::optional<SearchRate> rate = fetchSearchRate(outcome);
+  std::lock_guard guard(lock);
+  if (rate) {
+    told = rate;
+    toldOn = today;
+    searchesSinceTold = 0;
+  } else if (toldOn != today) {
+    // What eBay told on an earlier day is no count of this one: the program's own count rules.
+    told.reset();
+  }
+  return outcome;
+}
+
+std::optional<SearchRate> BrowseClient::fetchSearchRate(BrowseAnswer& outcome) {
   const auto accessToken = tokenForCall(outcome);
-  if (!accessToken) return outcome;
+  if (!accessToken) return std::nullopt;
   HttpsRequest request;
   request.method = "GET";
   request.url = rateLimitsUrl(account.rateLimitsEndpoint);
@@ -210,19 +243,25 @@ std::optional<BrowseAnswer> BrowseClient::askSearchRate() {
     outcome.logLine = failureLine("eBay's limits (getRateLimits)", result);
     if (const auto errors = readEbayMessages(result.body, "errors"); !errors.empty())
       outcome.logLine += "; " + describeForLog(errors);
-    return outcome;
+    return std::nullopt;
   }
+  // No Content: one of getRateLimits' answers in eBay's contract, with no figures to tell. Nothing failed.
+  if (result.status == 204) return std::nullopt;
   const auto rate = readSearchRate(result.body);
   if (!rate) {
     outcome.failure = EbayFailure::Other;
     outcome.logLine =
         "eBay's limits (getRateLimits) failed (unreadable answer): no day's rate of buy.browse in it";
-    return outcome;
+    return std::nullopt;
   }
-  std::lock_guard guard(lock);
-  told = rate;
-  searchesSinceTold = 0;
-  return outcome;
+  const auto now = clock.now();
+  if (!now || !resetWithinEbayDay(rate->reset, *now)) {
+    outcome.failure = EbayFailure::Other;
+    outcome.logLine = "eBay's limits (getRateLimits) failed (unusable answer): its reset, " +
+                      formatEbayTime(rate->reset) + ", is not within one of eBay's days";
+    return std::nullopt;
+  }
+  return rate;
 }
 
 std::optional<std::string> BrowseClient::freshToken() const {

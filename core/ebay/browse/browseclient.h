@@ -43,11 +43,14 @@ public:
   BrowseClient(BrowseAccount account, TransportOptions options, ElapsedClock elapsed = sinceBoot,
                HttpsCaller call = httpsCall, CallTally tally = CallTally());
 
-  // Asks for a new token, which replaces the kept one, and reads eBay's time from the answer.
+  // Asks for a new token, which replaces the kept one, and reads eBay's time from the answer. None is asked for
+  // once the day's budget of tokens is spent (TokensSpent), until eBay's next day; before eBay's clock tells which
+  // day it is, the count kept may be an earlier day's, and the token is asked for.
   BrowseAnswer renewToken();
   // eBay's time now, in ebayTime: the latest answer's Date and the time elapsed since. A token, whose answer
   // carries a Date, is asked for only when none is kept or it is about to expire, or no answer has told the time
-  // yet: eBay allows an application few tokens a day.
+  // yet: eBay allows an application few tokens a day. With the day's budget of tokens spent, the time goes on
+  // from the latest answer.
   BrowseAnswer clockTime();
   // eBay's time now, as the latest answer's Date told it and the time elapsed since; none before any answer had a
   // Date.
@@ -56,7 +59,8 @@ public:
   CallsToday callsToday() const;
   // Asks eBay for its own count of the day's searches (getRateLimits), once on each of eBay's days: nothing when
   // it was asked on this day already, or no answer has told eBay's time yet. Whatever eBay answers, it is not
-  // asked again before eBay's next day.
+  // asked again before eBay's next day. A count is taken only with a reset within one of eBay's days; without
+  // one (a failure, an answer of no figures), what eBay told on an earlier day is forgotten.
   std::optional<BrowseAnswer> askSearchRate();
   // One search of that address with the kept token, asked for first when there is none or it is about to
   // expire. A token eBay no longer takes (401) is renewed once and the search repeated.
@@ -74,8 +78,13 @@ private:
   // the limits, which eBay counts apart).
   enum class Call { Token, Search, Limits };
   std::optional<double> answered(const TransportResult& result, Call call);
+  // getRateLimits' rate of the day's searches; empty, with outcome saying why when it failed, when eBay told none
+  // the program takes.
+  std::optional<SearchRate> fetchSearchRate(BrowseAnswer& outcome);
   // eBay answered that the keyset has no searches left (429, errorId 2001): none until eBay's count starts again.
   void noSearchesLeft();
+  // The day's budget of tokens is spent at that moment of eBay's clock. Called with lock held.
+  bool tokensSpent(double now) const;
 
   BrowseAccount account;
   TransportOptions options;
@@ -86,8 +95,9 @@ private:
   std::string token;                   // never logged, shown or written
   std::chrono::nanoseconds renewAt{0}; // on the elapsed clock
   CallTally tally;
-  // What eBay told of its count of the day's searches, and the searches made since it told.
+  // What eBay told of its count of the day's searches, on which of eBay's days, and the searches made since.
   std::optional<SearchRate> told;
+  long toldOn = -1;
   int searchesSinceTold = 0;
   long rateAskedOn = -1; // the eBay day the rate was last asked on
 };

@@ -4,8 +4,10 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <algorithm>
 #include <limits>
 
+#include "core/ebay/calltally.h"
 #include "core/ebay/datetime.h"
 
 namespace {
@@ -50,4 +52,8 @@ std::optional<SearchRate> readSearchRate(std::string_view json) {
       if (resource.toObject().value("name").toString() == "buy.browse")
         if (const auto rate = dailyRate(resource.toObject().value("rates").toArray())) return rate;
   return std::nullopt;
+}
+
+bool resetWithinEbayDay(double reset, double now) {
+  return reset >= now - 1.0 && reset <= std::max(now + 1.0, ebayDayEnd(now));
 }

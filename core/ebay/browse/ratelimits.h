@@ -19,3 +19,8 @@ std::string rateLimitsUrl(const std::string& endpoint);
 // {"rateLimits": [{"resources": [{"name": "buy.browse", "rates": [{"limit", "remaining", "reset",
 // "timeWindow"}]}]}]}; empty when the answer holds none that makes sense.
 std::optional<SearchRate> readSearchRate(std::string_view json);
+
+// Whether a reset eBay told at that moment of eBay's clock is one of eBay's day: no further from now than one of
+// eBay's days, the end of eBay's day or 24 hours on, whichever is later (or a day back). A count whose reset lies
+// beyond would hold the searches back for days.
+bool resetWithinEbayDay(double reset, double now);

@@ -83,9 +83,10 @@ TEST(CallTally, TheCountsGoOnFromThoseKeptAndEveryNewOneIsKept) {
 }
 
 // What the about panel and the status line say of the day's budget: the program's own count, the user's lower
-// budget, and eBay's own count where eBay told it.
+// budget, and eBay's own count where eBay told it, with the date of its reset when that is not today (GMT).
 TEST(CallTally, TheDaysBudgetInWords) {
   const double reset = at("2026-12-18T08:00:00.000Z");
+  const double sameDay = at("2026-12-18T02:00:00.000Z"), dayBefore = at("2026-12-17T09:00:00.000Z");
   struct Case {
     CallsToday today;
     bool spent;
@@ -95,29 +96,41 @@ TEST(CallTally, TheDaysBudgetInWords) {
   const char* const waitsForTheDay =
       " searches is spent: the watched searches wait for eBay's next day (midnight Pacific time)";
   const Case cases[] = {
-      {{12, 2, 5000, false, std::nullopt, 0},
+      {{12, 2, 5000, false, std::nullopt, 0, sameDay},
        false,
        "eBay calls today: 2 of 5,000 searches, 12 of 1,000 tokens",
        nullptr},
-      {{12, 5000, 5000, false, std::nullopt, 0},
+      {{12, 5000, 5000, false, std::nullopt, 0, sameDay},
        true,
        "eBay calls today: 5,000 of 5,000 searches, 12 of 1,000 tokens",
        "eBay's daily budget of 5,000"},
-      {{1, 2000, 2000, true, 7000, reset},
+      {{1, 2000, 2000, true, 7000, reset, sameDay},
        true,
        "eBay calls today: 2,000 of 2,000 searches, 1 of 1,000 tokens\n"
        "eBay counts 7,000 searches left for these keys until 08:00 GMT",
        "Your daily budget of 2,000"},
-      {{1, 40, 10000, false, 0, reset},
+      {{1, 40, 10000, false, 0, reset, sameDay},
        true,
        "eBay calls today: 40 of 10,000 searches, 1 of 1,000 tokens\n"
        "eBay counts 0 searches left for these keys until 08:00 GMT",
        "eBay counts no searches left for these keys: the watched searches wait for eBay's count to start again at "
        "08:00 GMT"},
-      {{1, 40, 10000, false, 1, reset},
+      {{1, 40, 10000, false, 1, reset, sameDay},
        false,
        "eBay calls today: 40 of 10,000 searches, 1 of 1,000 tokens\n"
        "eBay counts 1 search left for these keys until 08:00 GMT",
+       nullptr},
+      // A reset on another day than today's says which.
+      {{1, 40, 10000, false, 0, reset, dayBefore},
+       true,
+       "eBay calls today: 40 of 10,000 searches, 1 of 1,000 tokens\n"
+       "eBay counts 0 searches left for these keys until 08:00 GMT on 18 Dec 2026",
+       "eBay counts no searches left for these keys: the watched searches wait for eBay's count to start again at "
+       "08:00 GMT on 18 Dec 2026"},
+      {{1, 40, 10000, false, 3, at("9999-12-31T23:59:59.000Z"), dayBefore},
+       false,
+       "eBay calls today: 40 of 10,000 searches, 1 of 1,000 tokens\n"
+       "eBay counts 3 searches left for these keys until 23:59 GMT on 31 Dec 9999",
        nullptr},
   };
   for (const Case& c : cases) {
@@ -127,4 +140,8 @@ TEST(CallTally, TheDaysBudgetInWords) {
     const std::string spent = budgetSpentText(c.today);
     EXPECT_TRUE(spent == c.spentText || spent == c.spentText + std::string(waitsForTheDay)) << spent;
   }
+  EXPECT_EQ(
+      tokensSpentText(),
+      "eBay's daily budget of 1,000 application tokens is spent: searches wait for eBay's next day (midnight "
+      "Pacific time)");
 }

@@ -17,6 +17,9 @@ TEST(FailureTexts, EachFailureKindHasItsWords) {
        "eBay did not accept the application keys (see 'Your eBay keys' in the README), click here to try again"},
       {EbayFailure::CallLimit, true, "", "eBay's call limit is reached, please try again later"},
       {EbayFailure::CallLimit, false, "", "eBay's call limit is reached, please try again later"},
+      {EbayFailure::TokensSpent, true, "",
+       "eBay's daily budget of 1,000 application tokens is spent: searches wait for eBay's next day (midnight "
+       "Pacific time)"},
       {EbayFailure::RequestFault, true, "",
        "eBay found Trovadex's token request faulty (a fault of Trovadex, not of your keys), click here to try "
        "again"},

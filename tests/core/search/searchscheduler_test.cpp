@@ -271,12 +271,13 @@ TEST(SearchSchedulerBudget, EbaysCountOfNoneLeftEndsTheRound) {
   Budgeted b;
   b.today->searchesLeft = 1;
   b.today->resetAt = *parseEbayTime("2026-12-18T08:00:00.000Z");
+  b.today->countedAt = *parseEbayTime("2026-12-17T09:00:00.000Z");
   b.roundNow();
   EXPECT_EQ(b.next(5000), 2);
   b.today->searchesLeft = 0;
   EXPECT_EQ(b.next(5000), std::nullopt);
   EXPECT_EQ(b.spent, "eBay counts no searches left for these keys: the watched searches wait for eBay's count to "
-                     "start again at 08:00 GMT");
+                     "start again at 08:00 GMT on 18 Dec 2026");
   EXPECT_EQ(b.warnings, 1);
 }
 

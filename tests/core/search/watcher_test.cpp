@@ -172,21 +172,29 @@ TEST(WatcherFinish, AFailureThatLosesTheClockStopsTheSearchesUntilItIsBack) {
   EXPECT_FALSE(w.watcher.scheduler().ask(2));
 }
 
-// eBay's daily limit reached: the round's other searches would only be refused too, the user's still comes.
+// eBay's daily limit reached, or its budget of tokens spent: the round's other searches would only be refused too,
+// the user's still comes.
 TEST(WatcherFinish, EbaysCallLimitEndsTheRound) {
-  Watched w;
-  w.watcher.scheduler().setCountdown(1);
-  ASSERT_TRUE(w.watcher.scheduler().tick().roundStarted);
-  ASSERT_EQ(w.watcher.scheduler().due().slot, 1);
-  ASSERT_TRUE(w.watcher.scheduler().ask(3));
-  const SearchReport report = w.watcher.finish(w.watcher.beginRun(), ended(EbayFailure::CallLimit), true);
-  w.watcher.scheduler().ended();
-  EXPECT_EQ(report.status, "eBay's call limit is reached, please try again later");
-  EXPECT_EQ(w.watcher.scheduler().due().slot, 3);
-  w.watcher.scheduler().ended();
-  const DueSearch after = w.watcher.scheduler().due();
-  EXPECT_EQ(after.slot, std::nullopt) << "slot 2 of the round was searched";
-  EXPECT_EQ(after.wait, std::nullopt);
+  const std::pair<EbayFailure, const char*> failures[] = {
+      {EbayFailure::CallLimit, "eBay's call limit is reached, please try again later"},
+      {EbayFailure::TokensSpent, "eBay's daily budget of 1,000 application tokens is spent: searches wait for "
+                                 "eBay's next day (midnight Pacific time)"},
+  };
+  for (const auto& [failure, text] : failures) {
+    Watched w;
+    w.watcher.scheduler().setCountdown(1);
+    ASSERT_TRUE(w.watcher.scheduler().tick().roundStarted);
+    ASSERT_EQ(w.watcher.scheduler().due().slot, 1);
+    ASSERT_TRUE(w.watcher.scheduler().ask(3));
+    const SearchReport report = w.watcher.finish(w.watcher.beginRun(), ended(failure), true);
+    w.watcher.scheduler().ended();
+    EXPECT_EQ(report.status, text);
+    EXPECT_EQ(w.watcher.scheduler().due().slot, 3) << text;
+    w.watcher.scheduler().ended();
+    const DueSearch after = w.watcher.scheduler().due();
+    EXPECT_EQ(after.slot, std::nullopt) << "slot 2 of the round was searched: " << text;
+    EXPECT_EQ(after.wait, std::nullopt) << text;
+  }
 }
 
 TEST(WatcherSlots, KeptInTheirFileAndReadByTheNextWatcher) {

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <tuple>
 
 #include "core/ebay/datetime.h"
 #include "support/fakecalls.h"
@@ -218,8 +219,9 @@ TEST(BrowseApi, EbaysCountOfTheDaysSearchesRulesTheBudget) {
   EXPECT_EQ(today.searchBudget, 10000);
   EXPECT_EQ(today.searchesLeft, 9000);
   EXPECT_EQ(today.resetAt, *parseEbayTime("2026-12-18T08:00:00.000Z"));
-  EXPECT_EQ(callsTodayText(today), "eBay calls today: 0 of 10,000 searches, 1 of 1,000 tokens\n"
-                                   "eBay counts 9,000 searches left for these keys until 08:00 GMT");
+  EXPECT_EQ(callsTodayText(today),
+            "eBay calls today: 0 of 10,000 searches, 1 of 1,000 tokens\n"
+            "eBay counts 9,000 searches left for these keys until 08:00 GMT on 18 Dec 2026");
 
   Search search;
   search.words = "camera";
@@ -267,5 +269,63 @@ TEST(BrowseApi, LimitsEbayDoesNotTellAreLoggedOnceAndTheCountGoesOn) {
     const CallsToday today = *browse.api.callsToday();
     EXPECT_EQ(today.searchBudget, CallTally::searchBudget) << what;
     EXPECT_EQ(today.searchesLeft, std::nullopt) << what;
+  }
+}
+
+// A reset further than one of eBay's days from now (the end of eBay's day, or 24 hours, whichever is later) is no
+// count of eBay's day: the answer is logged and not taken, and the program's own count rules.
+TEST(BrowseApi, EbaysCountIsTakenOnlyWithAResetWithinOneOfEbaysDays) {
+  // Now is 09:00 GMT on 17 December; eBay's day ends at 08:00 GMT the next day.
+  const std::pair<const char*, bool> resets[] = {
+      {"2026-12-18T08:00:00.000Z", true}, {"2026-12-18T09:00:00.000Z", true},  {"2026-12-18T09:00:01.000Z", false},
+      {"9999-12-31T23:59:59Z", false},    {"2026-12-16T08:59:59.000Z", false},
+  };
+  for (const auto& [reset, taken] : resets) {
+    Browse browse(0);
+    browse.limits = answeredOn(rateAnswer(10000, 0, reset));
+    ASSERT_TRUE(browse.api.officialTime().ok());
+    LogLines log("trovadex.ebay");
+    browse.api.askLimits();
+    const CallsToday today = *browse.api.callsToday();
+    EXPECT_EQ(today.searchBudget, taken ? 10000 : CallTally::searchBudget) << reset;
+    EXPECT_EQ(today.spent(), taken) << reset;
+    ASSERT_EQ(log.lines.size(), taken ? 0u : 1u) << reset;
+    if (!taken) {
+      EXPECT_TRUE(log.lines[0].text.contains("getRateLimits")) << log.lines[0].text.toStdString();
+    }
+  }
+}
+
+// eBay's count is of one of its days: on the next, it holds only where eBay tells it again. A failed question, or
+// eBay's answer of no figures (204 No Content, a normal answer of getRateLimits, and no failure), leaves the
+// program's own count and eBay's default budget.
+TEST(BrowseApi, EbaysCountIsForgottenOnTheNextDayUnlessEbayTellsItAgain) {
+  TransportResult noContent = answeredOn("");
+  noContent.status = 204;
+  const std::tuple<const char*, TransportResult, std::size_t> answers[] = {
+      {"HTTP 500", failed(CallFailure::HttpStatus, 500), 1},
+      {"no connection", failed(CallFailure::Network), 1},
+      {"no figures (204)", noContent, 0},
+  };
+  for (const auto& [what, answer, logged] : answers) {
+    Browse browse(0);
+    // Until 09:00 GMT on the 18th, an hour into eBay's next day.
+    browse.limits = answeredOn(rateAnswer(10000, 0, "2026-12-18T09:00:00.000Z"));
+    ASSERT_TRUE(browse.api.officialTime().ok());
+    browse.api.askLimits();
+    ASSERT_TRUE(browse.api.callsToday()->spent()) << what;
+    browse.search = answeredOn(twoItems, "Fri, 18 Dec 2026 08:30:00 GMT");
+    Search search;
+    search.words = "camera";
+    ASSERT_TRUE(browse.api.search(search, datedTime).ok()) << what;
+    browse.limits = answer;
+    LogLines log("trovadex.ebay");
+    browse.api.askLimits();
+    EXPECT_EQ(log.lines.size(), logged) << what;
+    EXPECT_EQ(browse.requests.size(), 4u) << what << ": asked once on eBay's next day";
+    const CallsToday today = *browse.api.callsToday();
+    EXPECT_EQ(today.searchBudget, CallTally::searchBudget) << what;
+    EXPECT_EQ(today.searchesLeft, std::nullopt) << what;
+    EXPECT_FALSE(today.spent()) << what;
   }
 }

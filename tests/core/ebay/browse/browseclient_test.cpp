@@ -352,3 +352,50 @@ TEST(BrowseClient, EbaysTooManyRequestsLeavesNoSearchUntilEbaysCountStartsAgain)
   EXPECT_EQ(mocked.callsToday().searchesLeft, std::nullopt);
   EXPECT_FALSE(mocked.callsToday().spent());
 }
+
+// eBay allows a keyset 1,000 application tokens a day. The day's count, kept across restarts with the searches',
+// stops the asking at the limit: eBay's clock goes on from its latest answer, and what needs a new token fails
+// without a call until eBay's next day.
+TEST(BrowseClient, NoTokenIsAskedForOnceEbaysDailyBudgetOfTokensIsSpent) {
+  auto seconds = std::make_shared<std::atomic<long long>>(0);
+  std::vector<std::string> calls;
+  std::string date = "Thu, 17 Dec 2026 09:00:00 GMT";
+  const auto answer = [&](const HttpsRequest& request, const TransportOptions&) {
+    const bool token = request.url.find("token") != std::string::npos;
+    calls.push_back(token ? "token" : "search");
+    TransportResult result;
+    result.ok = true;
+    result.status = 200;
+    result.date = date;
+    result.body = token ? R"({"access_token":"v^1.1#t","expires_in":7200})" : "{}";
+    return result;
+  };
+  const double morning = *parseEbayTime("2026-12-17T09:00:00.000Z");
+  // A run before this one asked for 999 of the day's tokens.
+  BrowseClient client(
+      {"https://ebay.test/token", "https://ebay.test/search", "https://ebay.test/limits", "EBAY_US", "app", "cert",
+       ""},
+      {}, [seconds] { return std::chrono::nanoseconds(std::chrono::seconds(*seconds)); }, answer,
+      CallTally({ebayDayNumber(morning), 999, 0}));
+  // Until eBay's clock tells which day it is, the kept count may be another day's: the token is asked for.
+  ASSERT_EQ(client.clockTime().failure, EbayFailure::None);
+  EXPECT_EQ(client.callsToday().tokens, 1000);
+  // The token expires: eBay's clock goes on without a new one.
+  *seconds += 7200;
+  const BrowseAnswer clock = client.clockTime();
+  EXPECT_EQ(clock.failure, EbayFailure::None);
+  ASSERT_TRUE(clock.ebayTime);
+  EXPECT_NEAR(*clock.ebayTime, morning + 2.0 / 24, oneMillisecond);
+  const BrowseAnswer search = client.search("https://ebay.test/search?q=x");
+  EXPECT_EQ(search.failure, EbayFailure::TokensSpent);
+  EXPECT_TRUE(search.tokenCall);
+  EXPECT_NE(search.logLine.find("1,000 application tokens"), std::string::npos) << search.logLine;
+  EXPECT_EQ(calls, std::vector<std::string>{"token"});
+  EXPECT_EQ(client.callsToday().tokens, 1000);
+  // eBay's next day (08:00 GMT in December) allows tokens again.
+  *seconds += 21 * 3600;
+  date = "Fri, 18 Dec 2026 08:00:00 GMT";
+  EXPECT_EQ(client.search("https://ebay.test/search?q=x").failure, EbayFailure::None);
+  EXPECT_EQ(calls, (std::vector<std::string>{"token", "token", "search"}));
+  EXPECT_EQ(client.callsToday().tokens, 1);
+}
