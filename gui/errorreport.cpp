@@ -31,10 +31,7 @@ std::unique_ptr<QMessageBox> errorBox(const std::string& text) {
   return box;
 }
 
-void openAddress(const std::string& address) {
-  if (opener)
-    opener(address);
-  else
-    // The browser's answer is not ours to check: a failure here is not reported.
-    QDesktopServices::openUrl(QUrl(QString::fromStdString(address)));
+bool openAddress(const std::string& address) {
+  if (opener) return opener(address);
+  return QDesktopServices::openUrl(QUrl(QString::fromStdString(address)));
 }

@@ -15,7 +15,8 @@ using ErrorReporter = std::function<void(const std::string& text)>;
 // Replaces the box; an empty reporter brings the box back.
 void setErrorReporter(ErrorReporter reporter);
 
-// Every address the program opens goes to the default browser through here; tests capture it.
-void openAddress(const std::string& address);
-using AddressOpener = std::function<void(const std::string& address)>;
+// Every address the program opens goes to the default browser through here; tests capture it. False when the
+// desktop could not hand it to a browser.
+bool openAddress(const std::string& address);
+using AddressOpener = std::function<bool(const std::string& address)>;
 void setAddressOpener(AddressOpener opener);

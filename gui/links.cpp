@@ -29,15 +29,19 @@ void MainWindow::onViewItem() {
                                            : std::vector{config.apiEndpoint};
     const ItemOpening opening = itemOpening(config.itemLinkPrefix, item.itemUrl, sandboxSites(endpoints));
     if (!opening.refusal.empty()) reportError(opening.refusal);
-    if (!opening.address.empty()) openAddress(opening.address);
+    if (!opening.address.empty()) openPage(opening.address);
   } catch (...) {
     reportError(
         errorMessage(errortext::general, currentExceptionClassName(), "launch browser", config.supportAddress));
   }
 }
 
-void MainWindow::openEbayHome() { openAddress(config.homeLinkUrl); }
-void MainWindow::openProductPage() { openAddress(config.productPageUrl); }
+void MainWindow::openPage(const std::string& address) {
+  if (!openAddress(address)) setStatusText("Could not open the page in your web browser");
+}
+
+void MainWindow::openEbayHome() { openPage(config.homeLinkUrl); }
+void MainWindow::openProductPage() { openPage(config.productPageUrl); }
 
 void MainWindow::showAboutText() {
   std::string text = aboutText();

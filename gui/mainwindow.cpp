@@ -359,7 +359,8 @@ void MainWindow::completeStart() {
     updateEditorLocks();
     if (!searchWorker) {
       // The worker's own: the items seen by earlier searches, read here from the data folder.
-      SearchRunner runner(*ebay, config.currencyCode, config.currencySymbol, dataFolder + "seen-items.json");
+      SearchRunner runner(*ebay, config.currencyCode, config.currencySymbol, dataFolder + "seen-items.json",
+                          &closing);
       searchWorker = std::make_unique<SearchWorker>(std::move(runner), static_cast<SearchWindow&>(*this));
       searchWorker->setParent(this);
       searchWorker->setObjectName("searchWorker");

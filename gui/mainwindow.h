@@ -189,6 +189,8 @@ private:
   void showResults(const std::optional<std::string>& said = std::nullopt);
   // The about panel's text, with the eBay calls of eBay's day when the way to eBay counts them.
   void showAboutText();
+  // The address in the browser; the status line says so when the desktop could not start one with it.
+  void openPage(const std::string& address);
   std::string statusText() const;
   void setStatusText(const std::string& text);
   // eBay's clock is lost: the status line says why, and a click on it asks for the clock again.

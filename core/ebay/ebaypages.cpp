@@ -6,6 +6,7 @@
 
 #include "core/text/addresses.h"
 #include "core/text/plaintext.h"
+#include "core/text/shorttext.h"
 #include "core/text/urlencode.h"
 
 namespace {
@@ -26,9 +27,7 @@ bool onEbaysDomain(const QString& host) {
 
 // Shown in a box: written out, and cut where a hostile answer would fill the screen.
 std::string shown(const std::string& address) {
-  constexpr qsizetype longest = 200;
-  const QString text = QString::fromStdString(address);
-  return printableLine(text.size() > longest ? text.left(longest) + QChar(0x2026) : text).toStdString();
+  return printableLine(QString::fromStdString(shortened(address, 200))).toStdString();
 }
 
 } // namespace
@@ -45,7 +44,8 @@ std::vector<std::string> sandboxSites(const std::vector<std::string>& endpoints)
 
 bool isEbayPage(const std::string& address, const std::vector<std::string>& sandboxSites) {
   static const std::string scheme = "https://";
-  if (address.size() <= scheme.size() || !isPlainAddress(address)) return false;
+  if (address.size() <= scheme.size() || address.size() > longestPageAddress || !isPlainAddress(address))
+    return false;
   if (QString::fromLatin1(address.substr(0, scheme.size())).toLower().toStdString() != scheme) return false;
   const QUrl url(QString::fromLatin1(address), QUrl::StrictMode);
   if (!url.isValid() || url.scheme() != "https" || !url.userInfo().isEmpty()) return false;
@@ -65,10 +65,15 @@ ItemOpening itemOpening(const std::string& itemLinkPrefix, const std::string& it
                         const std::vector<std::string>& sandboxSites) {
   if (itemUrl.empty()) return {};
   const std::string refused = "Trovadex opens only eBay's own pages, over https: ";
+  const std::string link = itemLink(itemLinkPrefix, itemUrl);
+  // Said apart, since the address may well be eBay's in all but its length.
+  if (itemUrl.size() > longestPageAddress || link.size() > longestPageAddress)
+    return {{},
+            refused + "this item's address is too long to be one of them, so it was not opened (" +
+                shown(itemUrl) + ")."};
   if (!isEbayPage(itemUrl, sandboxSites))
     return {{},
             refused + "this item's address is not one of them, so it was not opened (" + shown(itemUrl) + ")."};
-  const std::string link = itemLink(itemLinkPrefix, itemUrl);
   if (!isEbayPage(link, sandboxSites))
     return {{},
             refused +

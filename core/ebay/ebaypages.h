@@ -8,10 +8,15 @@
 // localhost). Endpoints elsewhere give none.
 std::vector<std::string> sandboxSites(const std::vector<std::string>& endpoints);
 
+// The longest address opened. eBay's pages have addresses of a few hundred characters, and a browser is started
+// with the address on its command line, which takes no more than 128 KB of it.
+inline constexpr std::size_t longestPageAddress = 8192;
+
 // Whether an address is one of eBay's own pages: https, no user name or password, on one of the domains of eBay's
 // sites (ebay.com, ebay.co.uk, ebay.de... or below one) at https's own port, or on one of the sandbox's sites.
 // The address must say so in plain ASCII, as eBay writes it: no percent-encoded or international host, no trailing
-// dot, nothing a browser could read as another host than the one checked here.
+// dot, nothing a browser could read as another host than the one checked here; and it is no longer than
+// longestPageAddress.
 bool isEbayPage(const std::string& address, const std::vector<std::string>& sandboxSites);
 
 // What opening an item does: the address to open, or why it is not opened. Both are empty for an item without an

@@ -5,8 +5,21 @@
 
 namespace {
 
-// Joiners are part of the words of Persian and the Indic scripts, the marks part of most scripts' letters.
-bool inWord(char32_t c) { return QChar::isLetterOrNumber(c) || QChar::isMark(c) || c == 0x200C || c == 0x200D; }
+// The marks are part of most scripts' letters.
+bool inWord(char32_t c) { return QChar::isLetterOrNumber(c) || QChar::isMark(c); }
+
+// Unicode's default-ignorable code points (Default_Ignorable_Code_Point in its DerivedCoreProperties.txt): what no
+// font draws unless asked, such as the soft hyphen, the zero-width space, the joiners, the word joiner, the
+// variation selectors and the tag characters. "case" with one of them inside shows as "case", and is matched so.
+bool ignorable(char32_t c) {
+  static constexpr std::pair<char32_t, char32_t> ranges[] = {
+      {0x00AD, 0x00AD},   {0x034F, 0x034F},  {0x061C, 0x061C}, {0x115F, 0x1160}, {0x17B4, 0x17B5},
+      {0x180B, 0x180F},   {0x200B, 0x200F},  {0x202A, 0x202E}, {0x2060, 0x206F}, {0x3164, 0x3164},
+      {0xFE00, 0xFE0F},   {0xFEFF, 0xFEFF},  {0xFFA0, 0xFFA0}, {0xFFF0, 0xFFF8}, {0x1BCA0, 0x1BCA3},
+      {0x1D173, 0x1D17A}, {0xE0000, 0xE0FFF}};
+  return std::any_of(std::begin(ranges), std::end(ranges),
+                     [c](const auto& range) { return c >= range.first && c <= range.second; });
+}
 
 // A price as eBay writes it ("12.5", "339.99") in hundredths; a third decimal, which eBay never writes, is rounded
 // half up. None when it is no plain decimal number. A price beyond what the count holds is the
@@ -40,10 +53,13 @@ std::string priceAmount(std::int64_t hundredths) {
 }
 
 QStringList matchedWords(const QString& text) {
+  QList<uint> drawn = text.toUcs4();
+  drawn.removeIf([](uint c) { return ignorable(c); });
   // One form first, so that a letter written in two ways (composed or not, full width or not) is one letter.
   // Qt folds each letter to one letter; Unicode's full folding also makes the German sharp s, in either case, the
   // "ss" a German writes in its place.
-  const QString folded = text.normalized(QString::NormalizationForm_KC)
+  const QString folded = QString::fromUcs4(reinterpret_cast<const char32_t*>(drawn.constData()), drawn.size())
+                             .normalized(QString::NormalizationForm_KC)
                              .toCaseFolded()
                              .replace(QChar(0x00DF), QLatin1String("ss"))
                              .replace(QChar(0x1E9E), QLatin1String("ss"));

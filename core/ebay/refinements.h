@@ -33,8 +33,12 @@ inline constexpr std::int64_t largestPrice = 9'999'999'999;
 // Hundredths written as eBay writes an amount in a filter, with a point and two decimals: "12.50".
 std::string priceAmount(std::int64_t hundredths);
 
-// The words of a text as they are matched: runs of letters, digits and the marks and joiners that belong to
-// them, in any script, folded to one case and one form ("CASE," gives "case"; "Ｌｅｉｃａ" gives "leica").
+// The words of a text as they are matched: runs of letters, digits and the marks that belong to them, in any
+// script, folded to one case and one form ("CASE," gives "case"; "Ｌｅｉｃａ" gives "leica"), without the
+// characters no font draws ("ca<soft hyphen>se" gives "case"). Qt's normal form takes more than linear time over a
+// long run of characters that unfold into many (a title of megabytes took most of an hour), so the caller bounds
+// the text: eBay's titles are cut where the answer is read (core/ebay/ebayitem.h), and every title after costs
+// what a real one does.
 QStringList matchedWords(const QString& text);
 
 // The words to leave out, read once for many titles.

@@ -4,14 +4,15 @@
 
 #include "core/rows/rows.h"
 
-SearchRunner::SearchRunner(EbayApi& ebay, std::string code, std::string symbol, QString seenPath)
+SearchRunner::SearchRunner(EbayApi& ebay, std::string code, std::string symbol, QString seenPath,
+                           const std::atomic<bool>* closing)
     : api(ebay), currencyCode(std::move(code)), currencySymbol(std::move(symbol)), seen(loadSeenItems(seenPath)),
-      seenFile(std::move(seenPath)) {}
+      seenFile(std::move(seenPath)), closing(closing) {}
 
 SearchDone SearchRunner::run(const SearchRun& run) {
   SearchDone done;
   done.outcome = api.search(run.search, run.ebayTime);
-  if (!done.outcome.ok()) return done;
+  if (!done.outcome.ok() || cutShort(done)) return done;
   RowContext context;
   context.listingType = run.search.listingType;
   context.endingWindow = run.search.endingWindow;
@@ -23,7 +24,7 @@ SearchDone SearchRunner::run(const SearchRun& run) {
   done.outcome.items.clear();
   done.rows = std::move(build.rows);
   done.unreadablePrice = std::move(build.unreadablePrice);
-  if (done.rows.empty()) return done;
+  if (done.rows.empty() || cutShort(done)) return done;
 
   // A search with rows is a completed run: its items are compared with the same search's run before.
   std::vector<std::string> items;
@@ -33,6 +34,13 @@ SearchDone SearchRunner::run(const SearchRun& run) {
   for (ResultRow& row : done.rows) row.isNew = isNew.count(row.itemId) > 0;
   seenChanged = true;
   return done;
+}
+
+bool SearchRunner::cutShort(SearchDone& done) const {
+  if (!closing || !*closing) return false;
+  done = SearchDone();
+  done.outcome.failure = EbayFailure::Cancelled;
+  return true;
 }
 
 std::string SearchRunner::keepSeenItems() {

@@ -3,6 +3,7 @@
 // search's run before, and what the searches have seen kept in the data folder. The search worker owns it and
 // nothing else touches it; it shares only the way to eBay, which guards itself.
 #include <QString>
+#include <atomic>
 #include <optional>
 #include <string>
 #include <vector>
@@ -29,8 +30,10 @@ struct SearchDone {
 class SearchRunner {
 public:
   // Prices in currencyCode are shown with currencySymbol. seenFile, in the data folder, keeps the items seen
-  // across restarts; it is read here.
-  SearchRunner(EbayApi& ebay, std::string currencyCode, std::string currencySymbol, QString seenFile);
+  // across restarts; it is read here. Once closing is set, a run under way ends at its next step (the call to
+  // eBay ends with the transport's own check of it).
+  SearchRunner(EbayApi& ebay, std::string currencyCode, std::string currencySymbol, QString seenFile,
+               const std::atomic<bool>* closing = nullptr);
 
   // One search, its rows built and marked.
   SearchDone run(const SearchRun& run);
@@ -39,10 +42,14 @@ public:
   std::string keepSeenItems();
 
 private:
+  // The close cuts a run short between its steps: what eBay answered is then neither shown nor remembered as
+  // seen, as though the call had been cut short.
+  bool cutShort(SearchDone& done) const;
   EbayApi& api;
   std::string currencyCode, currencySymbol;
   SeenItems seen;
   QString seenFile;
   bool seenChanged = false;
   FailureNews seenNews;
+  const std::atomic<bool>* closing;
 };

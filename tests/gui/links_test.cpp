@@ -5,6 +5,7 @@
 #include <QLabel>
 #include <QMenuBar>
 #include <QPushButton>
+#include <QSignalSpy>
 #include <QTableWidget>
 #include <QTest>
 #include <QTextEdit>
@@ -107,6 +108,50 @@ TEST(Links, APrefixThatLeadsElsewhereOpensNothing) {
   EXPECT_NE(captured.errors[0].find("itemLinkPrefix in the [links] part of the configuration file"),
             std::string::npos)
       << captured.errors[0];
+}
+
+// No page of eBay's has an address of kilobytes: one that long is refused with the usual box before a browser is
+// started with it (which would fail, unseen, for an address longer than a command line takes).
+TEST(Links, AnAddressTooLongForAnyPageOfEbaysIsRefused) {
+  LinksWindow links;
+  Captured captured;
+  auto form = links.start();
+  const std::string huge = "https://www.ebay.com/itm/1?" + std::string(200000, 'a');
+  links.showItems(*form, {{"1", huge}});
+  chooseRow(*form, 1);
+  control<QPushButton>(*form, "viewButton")->click();
+  EXPECT_TRUE(captured.opened.empty());
+  ASSERT_EQ(captured.errors.size(), 1u);
+  EXPECT_TRUE(captured.errors[0].starts_with(refused + "this item's address is too long to be one of them, so it "
+                                                       "was not opened (https://www.ebay.com/itm/1?aaa"))
+      << captured.errors[0].substr(0, 300);
+  EXPECT_LT(captured.errors[0].size(), 400u);
+}
+
+// A page the desktop cannot open (no browser, or none that starts) is told in the status line, for every link.
+TEST(Links, APageThatCannotBeOpenedIsTold) {
+  LinksWindow links;
+  Captured captured;
+  captured.browserOpens = false;
+  auto form = links.start();
+  links.showItems(*form, {{"1", itemUrl}});
+  QSignalSpy said(form.get(), &MainWindow::statusChanged);
+  const std::function<void()> opens[] = {
+      [&] {
+        chooseRow(*form, 1);
+        control<QPushButton>(*form, "viewButton")->click();
+      },
+      [&] { control<QAction>(*form, "registerAtEbayAction")->trigger(); },
+      [&] { QTest::mouseClick(control<QWidget>(*form, "makerLink"), Qt::LeftButton); },
+  };
+  for (const auto& open : opens) {
+    said.clear();
+    open();
+    ASSERT_EQ(said.count(), 1);
+    EXPECT_EQ(said[0][0].toString(), "Could not open the page in your web browser");
+  }
+  EXPECT_EQ(captured.opened.size(), std::size(opens));
+  EXPECT_TRUE(captured.errors.empty());
 }
 
 TEST(Links, NothingOpensBeforeEbaysTimeOrWithoutItems) {

@@ -9,6 +9,7 @@
 #include <QTimer>
 #include <gtest/gtest.h>
 
+#include "support/cannedanswers.h"
 #include "support/guitest.h"
 #include "support/heldcalls.h"
 #include "support/numericlocale.h"
@@ -267,6 +268,29 @@ TEST(SearchWorker, ACloseDuringASearchEndsTheProgramPromptly) {
   form->close();
   form->waitForWorkers();
   EXPECT_LT(std::chrono::steady_clock::now() - started, 1500ms);
+  EXPECT_EQ(closed.count(), 1);
+  EXPECT_TRUE(worker(*form, "searchWorker")->isFinished());
+}
+
+// A close as a hostile answer arrives, whose title of megabytes the words to leave out would be looked for in: the
+// program ends with the window, whatever the answer holds. (Normalised whole, such a title kept the search worker,
+// and the program with it, for most of an hour after the window had gone.)
+TEST(SearchWorker, ACloseAsAHostileAnswerArrivesEndsTheProgram) {
+  SandboxForTests sandbox{Road::InProcess, 3000, "browse"};
+  const auto canned = std::make_shared<CannedAnswers>();
+  const auto calls = std::make_shared<HeldCalls>();
+  std::string title;
+  for (int i = 0; i < 2'790'000; ++i) title += "\xEF\xB7\xBA";
+  canned->set("search", 200, searchAnswer({{"1", "https://www.ebay.com/itm/1", title}}));
+  auto form = startedWindow(holding(cannedOptions(sandbox.options(), canned), calls));
+  control<QLineEdit>(*form, "leaveOutEdit")->setText("case");
+  QSignalSpy closed(form.get(), &MainWindow::closed);
+  calls->hold("search");
+  search(*form, "leica");
+  ASSERT_TRUE(waitUntil([&] { return calls->waiting("search") == 1; }));
+  calls->release("search");
+  form->close();
+  form->waitForWorkers();
   EXPECT_EQ(closed.count(), 1);
   EXPECT_TRUE(worker(*form, "searchWorker")->isFinished());
 }

@@ -161,9 +161,13 @@ struct Captured {
   std::vector<std::string> errors;
   std::vector<std::string> opened;
   std::vector<DesktopNotice> notices;
+  bool browserOpens = true; // what the desktop answers each address: false, as when no browser can be started
   Captured() {
     setErrorReporter([this](const std::string& text) { errors.push_back(text); });
-    setAddressOpener([this](const std::string& address) { opened.push_back(address); });
+    setAddressOpener([this](const std::string& address) {
+      opened.push_back(address);
+      return browserOpens;
+    });
     setDesktopNotifier([this](const DesktopNotice& notice) { notices.push_back(notice); });
   }
   ~Captured() {

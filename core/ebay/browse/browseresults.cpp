@@ -71,6 +71,7 @@ bool readBrowseAnswer(std::string_view json, std::vector<EbayItem>& out, std::si
       r.listingType = "FixedPriceItem";
       readAmount(item, "price", r.currentPrice, r.currentCurrency);
     }
+    cutLongTexts(r);
     out.push_back(std::move(r));
     return out.size() - before < wanted;
   });

@@ -4,18 +4,21 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <algorithm>
 
 #include "core/ebay/browse/jsonskim.h"
+#include "core/text/shorttext.h"
 
 namespace {
+
+constexpr qsizetype mostParameters = 5;
 
 // eBay's texts reach a log line and the status line: one line, never endless. What shows them writes out
 // any control character left (printableLine).
 std::string cleaned(const QJsonValue& value) {
-  QString text = value.isString() ? value.toString() : QString();
-  constexpr qsizetype longest = 300;
-  if (text.size() > longest) text = text.left(longest) + QStringLiteral("...");
-  return text.simplified().toStdString();
+  constexpr std::size_t longest = 300;
+  const std::string text = value.isString() ? value.toString().toStdString() : std::string();
+  return QString::fromStdString(shortened(text, longest)).simplified().toStdString();
 }
 
 QJsonObject objectOf(std::string_view json) {
@@ -37,9 +40,11 @@ std::vector<EbayMessage> readEbayMessages(std::string_view json, const char* lis
     m.category = cleaned(entry.value("category"));
     m.message = cleaned(entry.value("message"));
     m.longMessage = cleaned(entry.value("longMessage"));
-    for (const QJsonValue& parameter : entry.value("parameters").toArray())
-      m.parameters.push_back(cleaned(parameter.toObject().value("name")) + "=" +
-                             cleaned(parameter.toObject().value("value")));
+    // eBay names a parameter or two: the first few are read, however many there are.
+    const QJsonArray parameters = entry.value("parameters").toArray();
+    for (qsizetype i = 0; i < std::min(parameters.size(), mostParameters); ++i)
+      m.parameters.push_back(cleaned(parameters[i].toObject().value("name")) + "=" +
+                             cleaned(parameters[i].toObject().value("value")));
     messages.push_back(std::move(m));
     return messages.size() < most;
   });

@@ -10,7 +10,7 @@
 struct EbayMessage {
   long errorId = 0;
   std::string domain, category, message, longMessage;
-  std::vector<std::string> parameters; // "name=value"
+  std::vector<std::string> parameters; // "name=value", of the first five only
 };
 
 // The entries of that list ("errors" or "warnings") of an answer; none when it has no such list or is no JSON.

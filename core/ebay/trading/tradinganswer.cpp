@@ -197,6 +197,7 @@ void cutAnswer(std::string_view answer, const std::string& currencyCode, std::ve
     r.title = decodeentities(reader.field(item, at, Title));
     r.viewItemUrl = decodeentities(reader.field(item, at, ViewItemUrl));
     r.bidCount = reader.field(item, at, BidCount);
+    cutLongTexts(r);
     out.push_back(std::move(r));
   }
   // The text ended before the array did: there is no array, and nothing of it is kept.

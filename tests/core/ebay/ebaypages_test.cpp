@@ -100,6 +100,19 @@ TEST(EbayPages, AnItemOpensOnlyOnEbay) {
       "Trovadex opens only eBay's own pages, over https: the item link prefix (itemLinkPrefix in the [links] "
       "part of the configuration file) does not make one, so the item was not opened "
       "(https://aff.example/click?id=7&loc=https%3A%2F%2Fwww.ebay.com%2Fitm%2F1).");
+  // No page of eBay's has an address of kilobytes; one that long is refused before a browser is started with it,
+  // and so is one the click-through would make that long.
+  const std::string huge = "https://www.ebay.com/itm/1?" + std::string(200000, 'a');
+  EXPECT_FALSE(isEbayPage(huge, noSandbox));
+  EXPECT_TRUE(isEbayPage(huge.substr(0, longestPageAddress), noSandbox));
+  const std::string tooLong = "Trovadex opens only eBay's own pages, over https: this item's address is too long "
+                              "to be one of them, so it was not opened (https://www.ebay.com/itm/1?";
+  for (const auto& [prefix, item] : {std::pair{std::string(), huge},
+                                     std::pair{rover, "https://www.ebay.com/itm/1?" + std::string(3000, '&')}}) {
+    const ItemOpening refused = itemOpening(prefix, item, noSandbox);
+    EXPECT_TRUE(refused.address.empty()) << prefix;
+    EXPECT_EQ(refused.refusal.substr(0, tooLong.size()), tooLong) << prefix;
+  }
   // A hostile answer's address fills no screen.
   const ItemOpening endless = itemOpening("", "https://evil.example/" + std::string(5000, 'a'), noSandbox);
   EXPECT_LT(endless.refusal.size(), 400u);

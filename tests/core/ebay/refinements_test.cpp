@@ -49,6 +49,45 @@ TEST(LeftOutWords, WholeWordsWhateverTheCaseAndScript) {
       {{"t-shirt"}, "Leica T-Shirt XL", true},
       {{"t-shirt"}, "Leica shirt t", false},
       {{"levi's"}, "LEVI'S 501 jeans", true},
+      // Characters no font draws are no part of what is matched, in the title or in the word: a soft hyphen, a
+      // zero-width space, non-joiner or joiner, a word joiner, a byte order mark or a tag character inside "case"
+      // leaves it "case", as the grid shows it.
+      {{"case"},
+       "Leica ca\xC2\xAD"
+       "se",
+       true},
+      {{"case"},
+       "Leica ca\xE2\x80\x8B"
+       "se",
+       true},
+      {{"case"},
+       "Leica ca\xE2\x80\x8C"
+       "se",
+       true},
+      {{"case"},
+       "Leica ca\xE2\x80\x8D"
+       "se",
+       true},
+      {{"case"},
+       "Leica ca\xE2\x81\xA0"
+       "se",
+       true},
+      {{"case"},
+       "Leica ca\xEF\xBB\xBF"
+       "se",
+       true},
+      {{"case"},
+       "Leica c\xF3\xA0\x81\xA1"
+       "ase\xF3\xA0\x81\xBF",
+       true},
+      {{"ca\xC2\xAD"
+        "se"},
+       "Leica case",
+       true},
+      // Persian writes a non-joiner inside a word: the word is one word, with it or without.
+      {{"می\xE2\x80\x8Cخواهم"}, "کتاب می\xE2\x80\x8Cخواهم", true},
+      {{"می\xE2\x80\x8Cخواهم"}, "کتاب میخواهم", true},
+      {{"می\xE2\x80\x8Cخواهم"}, "کتاب می", false},
       {{}, "anything", false},
   };
   for (const Case& c : cases) {

@@ -190,6 +190,28 @@ TEST(SearchRunner, AFailureOrARunWithoutRowsLeavesTheMemoryAlone) {
   }
 }
 
+// The close cuts a run short between its steps: an answer that comes as the program closes is made into no rows
+// and remembered as seen by no search, as though the call had been cut short.
+TEST(SearchRunner, TheCloseCutsARunShortOnceEbayHasAnswered) {
+  struct ClosingEbay : FakeEbay {
+    std::atomic<bool> closing{false};
+    EbayOutcome search(const Search& search, double at) override {
+      closing = true;
+      return FakeEbay::search(search, at);
+    }
+  } ebay;
+  QTemporaryDir folder;
+  const QString seenFile = folder.filePath("seen-items.json");
+  SearchRunner runner(ebay, "USD", "$", seenFile, &ebay.closing);
+  ebay.answer = found({"1", "2"});
+  const SearchDone done = runner.run(run("camera"));
+  EXPECT_EQ(done.outcome.failure, EbayFailure::Cancelled);
+  EXPECT_TRUE(done.outcome.items.empty());
+  EXPECT_TRUE(done.rows.empty());
+  EXPECT_EQ(runner.keepSeenItems(), "");
+  EXPECT_FALSE(QFile::exists(seenFile));
+}
+
 TEST(SearchRunnerSeenItems, WrittenOnlyWhenARunChangedThemAndReadBackAfterARestart) {
   Runner w;
   EXPECT_EQ(w.runner.keepSeenItems(), "");

@@ -8,6 +8,7 @@
 #include <tuple>
 
 #include "core/ebay/datetime.h"
+#include "core/ebay/ebaylog.h"
 #include "support/fakecalls.h"
 #include "support/loglines.h"
 
@@ -195,6 +196,53 @@ TEST(BrowseApi, WordsToLeaveOutAreLeftOutOfEbaysMostItems) {
   EXPECT_EQ(browse.api.priceCurrency(), "USD");
   EXPECT_TRUE(browse.api.takesCondition());
   EXPECT_TRUE(browse.api.wheneverUnbounded());
+}
+
+// A title as long as an answer may be, of the character whose normal form is the longest, with a word to leave
+// out: it costs the search what a real title does. (Normalised whole, such a title kept the search busy for most
+// of an hour.)
+TEST(BrowseApi, AHostileTitleIsCutBeforeTheWordsToLeaveOutAreLookedFor) {
+  std::string title;
+  for (int i = 0; i < 2'790'000; ++i) title += "\xEF\xB7\xBA";
+  Browse browse(0);
+  browse.search =
+      answeredOn(R"({"itemSummaries": [{"itemId": "v1|1|0", "title": ")" + title +
+                 R"(", "buyingOptions": ["FIXED_PRICE"]}, {"itemId": "v1|2|0", "title": "Leica case", )"
+                 R"("buyingOptions": ["FIXED_PRICE"]}]})");
+  Search search;
+  search.words = "leica";
+  search.refinements.leaveOut = {"case"};
+  const EbayOutcome outcome = browse.api.search(search, datedTime);
+  ASSERT_TRUE(outcome.ok());
+  ASSERT_EQ(numbersOf(outcome), "1 ");
+  EXPECT_EQ(outcome.items[0].title.size(), 3 * longestTitle + 3);
+}
+
+// However much eBay's messages hold, each line they make in the log is a line: a few parameters of each message,
+// and every line cut. (One warning of thirteen thousand parameters made a line of 8 MB at each search.)
+TEST(BrowseApi, EbaysMessagesFillNoLog) {
+  std::string parameters;
+  for (int i = 0; i < 13300; ++i)
+    parameters += std::string(i ? "," : "") + R"({"name": "filter)" + std::to_string(i) + R"(", "value": ")" +
+                  std::string(600, 'v') + "\"}";
+  const std::string messages =
+      R"([{"errorId": 12002, "message": "The filter is not valid.", "parameters": [)" + parameters + "]}]";
+  const std::pair<const char*, TransportResult> answers[] = {
+      {"a search eBay changed", answeredOn(R"({"itemSummaries": [], "warnings": )" + messages + "}")},
+      {"a search eBay refused", failed(CallFailure::HttpStatus, 400, R"({"errors": )" + messages + "}")},
+  };
+  for (const auto& [what, answer] : answers) {
+    Browse browse(0);
+    browse.search = answer;
+    Search search;
+    search.words = "leica";
+    LogLines log("trovadex.ebay");
+    browse.api.search(search, datedTime);
+    ASSERT_EQ(log.lines.size(), 1u) << what;
+    const QString& line = log.lines[0].text;
+    EXPECT_LE(static_cast<std::size_t>(line.size()), longestLogLine + 1) << what;
+    EXPECT_TRUE(line.contains("eBay error 12002: The filter is not valid. [filter0=")) << what;
+  }
 }
 
 // eBay tells the keyset's own limit of searches, those left and when its count starts again; asked once on each of

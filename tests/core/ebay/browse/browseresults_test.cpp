@@ -215,6 +215,30 @@ TEST(BrowseAnswer, OnlyTheItemsASearchAsksForAreReadFromAnyLongAnswer) {
   }
 }
 
+// Whoever answers in eBay's place chooses how long its texts are: each is cut where the answer is read, so that
+// nothing after pays for its length. The address stays whole: cut, it would lead elsewhere.
+TEST(BrowseAnswer, EveryTextOfAnItemIsCutToASaneLengthButItsAddress) {
+  std::string ligatures;
+  for (int i = 0; i < 100000; ++i) ligatures += "\uFDFA";
+  const std::string digits(5000, '7'), address = "https://www.ebay.com/itm/1?" + std::string(5000, 'a');
+  const std::string json = R"({"itemSummaries": [{"itemId": "v1|)" + digits + R"(|0", "title": ")" + ligatures +
+                           R"(", "itemWebUrl": ")" + address + R"(", "itemCreationDate": ")" + digits +
+                           R"(", "buyingOptions": ["AUCTION", "FIXED_PRICE"], "bidCount": 3, "currentBidPrice": )"
+                           R"({"value": ")" +
+                           digits + R"(", "currency": ")" + digits + R"("}}]})";
+  const auto records = read(json);
+  ASSERT_EQ(records.size(), 1u);
+  const EbayItem& item = records[0];
+  std::string kept;
+  for (std::size_t i = 0; i < longestTitle; ++i) kept += "\xEF\xB7\xBA";
+  EXPECT_TRUE(item.title == kept + "\xE2\x80\xA6") << item.title.size() << " bytes";
+  const std::string shortDigits = digits.substr(0, longestItemText) + "\xE2\x80\xA6";
+  for (const std::string* text : {&item.itemId, &item.startTime, &item.currentPrice, &item.currentCurrency})
+    EXPECT_TRUE(*text == shortDigits) << text->size() << " bytes";
+  EXPECT_TRUE(item.viewItemUrl == address);
+  EXPECT_EQ(item.bidCount, "3");
+}
+
 // Reading only what is needed judges a text as Qt's own JSON reader does.
 TEST(BrowseAnswer, WhatIsAnAnswerIsWhatQtReadsAsAJsonObject) {
   const char* texts[] = {

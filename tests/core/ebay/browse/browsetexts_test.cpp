@@ -59,6 +59,14 @@ TEST(EbayMessages, ErrorsAndWarningsAreReadAsEbayShapesThem) {
   const auto read = readEbayMessages(flood, "warnings");
   EXPECT_EQ(read.size(), 20u);
   EXPECT_TRUE(std::all_of(read.begin(), read.end(), [](const EbayMessage& m) { return m.errorId == 12002; }));
+  // And only the first few parameters of any entry.
+  std::string parameters;
+  for (int i = 0; i < 13300; ++i)
+    parameters += std::string(i ? "," : "") + R"({"name":"p)" + std::to_string(i) + R"(","value":"v"})";
+  const auto many =
+      readEbayMessages(R"({"warnings":[{"errorId":12002,"parameters":[)" + parameters + "]}]}", "warnings");
+  ASSERT_EQ(many.size(), 1u);
+  EXPECT_EQ(many[0].parameters, (std::vector<std::string>{"p0=v", "p1=v", "p2=v", "p3=v", "p4=v"}));
   EXPECT_TRUE(readEbayMessages(R"({"warnings":[{"errorId":1}],)", "warnings").empty()) << "a broken answer";
 
   const OAuthError refused = readOAuthError(R"({"error":"invalid_scope","error_description":"bad scope"})");

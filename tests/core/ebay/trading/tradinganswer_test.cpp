@@ -68,6 +68,25 @@ TEST(CutAnswer, ItemsInAnswerOrderWithTheirFields) {
   EXPECT_EQ(records[1].viewItemUrl, "http://cgi.ebay.com/ws/eBayISAPI.dll?ViewItem&item=22");
 }
 
+// Whoever answers in eBay's place chooses how long its texts are: each is cut where the answer is read, entities
+// undone first, so that nothing after pays for its length. The address stays whole: cut, it would lead elsewhere.
+TEST(CutAnswer, EveryTextOfAnItemIsCutToASaneLengthButItsAddress) {
+  ItemText hostile;
+  hostile.title.clear();
+  for (int i = 0; i < 100000; ++i) hostile.title += "&amp;\xEF\xB7\xBA";
+  hostile.id = std::string(5000, '7');
+  hostile.prices = "<CurrentPrice currencyID=\"USD\">" + hostile.id + "</CurrentPrice>";
+  const auto records = cut(answer(hostile.xml()));
+  ASSERT_EQ(records.size(), 1u);
+  std::string kept;
+  for (std::size_t i = 0; i < longestTitle / 2; ++i) kept += "&\xEF\xB7\xBA";
+  EXPECT_TRUE(records[0].title == kept + "\xE2\x80\xA6") << records[0].title.size() << " bytes";
+  const std::string shortId = hostile.id.substr(0, longestItemText) + "\xE2\x80\xA6";
+  EXPECT_TRUE(records[0].itemId == shortId) << records[0].itemId.size() << " bytes";
+  EXPECT_TRUE(records[0].currentPrice == shortId) << records[0].currentPrice.size() << " bytes";
+  EXPECT_TRUE(records[0].viewItemUrl == "http://cgi.ebay.com/ws/eBayISAPI.dll?ViewItem&item=" + hostile.id);
+}
+
 TEST(CutAnswer, NothingWithoutTheItemArray) {
   ItemText a;
   for (const std::string& text :
