@@ -12,18 +12,19 @@ constexpr int answerMilliseconds = 3000;
 
 } // namespace
 
-NoticeReaderQuery::NoticeReaderQuery(QDBusConnection bus, QObject* parent)
+NoticeReaderQuery::NoticeReaderQuery(std::optional<QDBusConnection> bus, QObject* parent)
     : QObject(parent), bus(std::move(bus)) {}
 
 void NoticeReaderQuery::ask() {
   if (asked) return;
   asked = true;
-  if (!bus.isConnected()) {
+  if (!bus) bus = QDBusConnection::sessionBus();
+  if (!bus->isConnected()) {
     reader = {false, QStringList()};
     return;
   }
   const auto askBus = [this](const QDBusMessage& question, std::function<void(const QDBusMessage&)> answered) {
-    auto* watcher = new QDBusPendingCallWatcher(bus.asyncCall(question, answerMilliseconds), this);
+    auto* watcher = new QDBusPendingCallWatcher(bus->asyncCall(question, answerMilliseconds), this);
     connect(watcher, &QDBusPendingCallWatcher::finished, this, [watcher, answered = std::move(answered)] {
       answered(watcher->reply());
       watcher->deleteLater();

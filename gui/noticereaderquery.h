@@ -1,6 +1,7 @@
 #pragma once
 #include <QDBusConnection>
 #include <QObject>
+#include <optional>
 
 #include "core/text/noticebody.h"
 
@@ -11,12 +12,13 @@
 class NoticeReaderQuery : public QObject {
   Q_OBJECT
 public:
-  NoticeReaderQuery(QDBusConnection bus, QObject* parent);
+  // bus: none for the session bus, reached only when asked.
+  NoticeReaderQuery(std::optional<QDBusConnection> bus, QObject* parent);
   void ask(); // the first call asks; later ones do nothing
   const NoticeReader& answers() const { return reader; }
 
 private:
-  QDBusConnection bus;
+  std::optional<QDBusConnection> bus;
   NoticeReader reader;
   bool asked = false;
 };

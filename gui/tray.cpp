@@ -13,7 +13,8 @@ namespace {
 const QString plainTip = "Trovadex";
 }
 
-TrayKeeper::TrayKeeper(QWidget& window, QIcon icon, std::optional<bool> trayAvailable, QDBusConnection bus)
+TrayKeeper::TrayKeeper(QWidget& window, QIcon icon, std::optional<bool> trayAvailable,
+                       std::optional<QDBusConnection> bus)
     : QObject(&window), window(window), icon(std::move(icon)), trayAvailable(trayAvailable),
       readerQuery(new NoticeReaderQuery(std::move(bus), this)) {
   window.installEventFilter(this);

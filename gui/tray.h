@@ -24,10 +24,10 @@ class QWidget;
 class TrayKeeper : public QObject {
   Q_OBJECT
 public:
-  // trayAvailable: whether the desktop has a tray; tests say, and when they do not the desktop is asked. bus: the
-  // session bus, where the desktop is asked who reads the notifications.
+  // trayAvailable: whether the desktop has a tray; tests say, and when they do not the desktop is asked. bus:
+  // where the desktop is asked who reads the notifications; none for the session bus.
   TrayKeeper(QWidget& window, QIcon icon, std::optional<bool> trayAvailable,
-             QDBusConnection bus = QDBusConnection::sessionBus());
+             std::optional<QDBusConnection> bus = std::nullopt);
   ~TrayKeeper() override;
 
   // Whether the desktop has a tray, asked of it once (the session bus and the display), at the latest at the
