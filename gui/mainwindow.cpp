@@ -11,7 +11,6 @@
 #include <QLineEdit>
 #include <QMenuBar>
 #include <QPushButton>
-#include <QScreen>
 #include <QTextEdit>
 #include <cstdio>
 
@@ -278,8 +277,7 @@ void MainWindow::startUp() {
   timeSyncFailed = false;
   // The ten slots and what to search next and when.
   watching = std::make_unique<Watcher>(*ebay, dataFolder + "searches.json", options.roundSpacing, options.elapsed);
-  if (const std::optional<WindowSize> kept = watching->windowSize())
-    resize(QSize(kept->width, kept->height).expandedTo(minimumSize()));
+  placeOnScreen();
   ui->priceCurrencyLabel->setText(QString::fromStdString(ebay->priceCurrency()));
   mascotFrameNumber = 1;
   selectedSlot = -1;
@@ -332,7 +330,8 @@ void MainWindow::showEvent(QShowEvent* event) {
 
 void MainWindow::onFirstShow() {
   if (shuttingDown || mascotWorkerStarted) return;
-  if (const QScreen* screen = this->screen()) move(screen->availableGeometry().center() - rect().center());
+  // Placed again on the screen it is shown on, which the start could only guess.
+  placeOnScreen();
   mascotWorker = std::make_unique<MascotWorker>([this] { return flapMascot(); });
   mascotWorker->setParent(this);
   mascotWorker->setObjectName("mascotWorker");

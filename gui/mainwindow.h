@@ -179,6 +179,10 @@ private:
   void showSlotInBar(int slot);
   // A slot's search changed: the selector shows it, and the searches are saved shortly.
   void searchChanged(int slot);
+  // The kept size fitted to the screen, and the window placed on it, at the start.
+  void placeOnScreen();
+  // The window's size kept with the searches, none at its smallest.
+  void keepWindowSize();
   // The slot the editor and the grid show; none before the slots are made (or after a failed start).
   SearchSlot* shownSlot();
   // Whether the search under way is the shown slot's.

@@ -10,7 +10,7 @@ class QWidget;
 
 struct DesktopNotice {
   QString title; // plain text
-  QString body;  // markup, as notification daemons read it: whatever came from outside is escaped already
+  QString body;  // in the form its reader takes (noticebody.h): escaped already where markup is read
   QSystemTrayIcon* icon = nullptr; // shows the message; none: the window's taskbar entry asks for attention
   QWidget* window = nullptr;
 };

@@ -1,9 +1,11 @@
 // The ten searches: the selector, a slot loaded into the editor and the grid, the editor's changes kept in the
-// slot and saved.
+// slot and saved, with the window's size.
 #include <QCheckBox>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScreen>
 
+#include "core/search/windowfit.h"
 #include "gui/controls/radiogroup.h"
 #include "gui/controls/resultsgrid.h"
 #include "gui/controls/searchbar.h"
@@ -66,9 +68,25 @@ void MainWindow::saveSearches() {
   saveSearchesTimer.stop();
   if (!watching) return;
   // The size the window has as the user left it, not a maximised one.
-  if (windowState() == Qt::WindowNoState && isVisible() && size() != minimumSize())
-    watching->windowSize() = WindowSize{width(), height()};
-  else if (windowState() == Qt::WindowNoState && isVisible())
-    watching->windowSize().reset();
+  if (windowState() == Qt::WindowNoState && isVisible()) keepWindowSize();
   if (const std::string why = watching->keepSlots(); !why.empty()) reportError(why);
+}
+
+void MainWindow::keepWindowSize() {
+  // The smallest size is the default one: nothing to keep.
+  if (size() != minimumSize())
+    watching->windowSize() = WindowSize{width(), height()};
+  else
+    watching->windowSize().reset();
+}
+
+void MainWindow::placeOnScreen() {
+  // A size kept on a larger screen, or whatever the file holds, is fitted to the screen the window opens on, and
+  // the size it takes is the one kept from now on, shown or not.
+  const std::optional<WindowSize> kept = watching->windowSize();
+  const QRect fitted = fittedWindow(kept ? QSize(kept->width, kept->height) : minimumSize(), minimumSize(),
+                                    screen() ? screen()->availableGeometry() : QRect());
+  resize(fitted.size());
+  move(fitted.topLeft());
+  keepWindowSize();
 }

@@ -6,16 +6,21 @@
 #include <QWidget>
 
 #include "core/text/plaintext.h"
+#include "gui/noticereaderquery.h"
 #include "gui/notifications.h"
 
 namespace {
 const QString plainTip = "Trovadex";
 }
 
-TrayKeeper::TrayKeeper(QWidget& window, QIcon icon, std::optional<bool> trayAvailable)
-    : QObject(&window), window(window), icon(std::move(icon)), trayAvailable(trayAvailable) {
+TrayKeeper::TrayKeeper(QWidget& window, QIcon icon, std::optional<bool> trayAvailable,
+                       std::optional<QDBusConnection> bus)
+    : QObject(&window), window(window), icon(std::move(icon)), trayAvailable(trayAvailable),
+      readerQuery(new NoticeReaderQuery(std::move(bus), this)) {
   window.installEventFilter(this);
 }
+
+const NoticeReader& TrayKeeper::noticeReader() const { return readerQuery->answers(); }
 
 bool TrayKeeper::hasTray() {
   if (!trayAvailable) trayAvailable = QSystemTrayIcon::isSystemTrayAvailable();
@@ -32,6 +37,8 @@ void TrayKeeper::hide() {
     return;
   }
   if (!trayIcon) {
+    // Qt chooses where the icon's messages go as the icon is made, once; the desktop is asked the same then.
+    readerQuery->ask();
     trayIcon = new QSystemTrayIcon(icon, this);
     // Only the left button brings the window back; moves, other buttons and double-clicks do nothing.
     connect(trayIcon, &QSystemTrayIcon::activated, this, [this](QSystemTrayIcon::ActivationReason reason) {
@@ -78,12 +85,12 @@ void TrayKeeper::tellFound(int slot, const QString& words, int items, std::span<
   }
   if (fresh == 0) return;
   noticeSlot = slot;
-  // Notification daemons read the body as markup, and the lines are sellers' titles; the title quotes the
-  // search's words, kept in a file.
+  // The lines are sellers' titles, escaped only for a notification server that reads markup; the title quotes
+  // the search's words, kept in a file, and every reader shows it as text.
   DesktopNotice notice;
   notice.title =
       printableLine(QString("%1 new %2 for \"%3\"").arg(fresh).arg(fresh == 1 ? "item" : "items").arg(words));
-  notice.body = markupLines(titles);
+  notice.body = noticeBody(titles, noticeReader());
   if (iconShown())
     notice.icon = trayIcon;
   else if (minimisedForTray)

@@ -1,4 +1,5 @@
 #pragma once
+#include <QDBusConnection>
 #include <QIcon>
 #include <QObject>
 #include <map>
@@ -9,6 +10,9 @@
 #include <string>
 
 #include "core/rows/row.h"
+#include "core/text/noticebody.h"
+
+class NoticeReaderQuery;
 
 class QSystemTrayIcon;
 class QWidget;
@@ -20,8 +24,10 @@ class QWidget;
 class TrayKeeper : public QObject {
   Q_OBJECT
 public:
-  // trayAvailable: whether the desktop has a tray; tests say, and when they do not the desktop is asked.
-  TrayKeeper(QWidget& window, QIcon icon, std::optional<bool> trayAvailable);
+  // trayAvailable: whether the desktop has a tray; tests say, and when they do not the desktop is asked. bus:
+  // where the desktop is asked who reads the notifications; none for the session bus.
+  TrayKeeper(QWidget& window, QIcon icon, std::optional<bool> trayAvailable,
+             std::optional<QDBusConnection> bus = std::nullopt);
   ~TrayKeeper() override;
 
   // Whether the desktop has a tray, asked of it once (the session bus and the display), at the latest at the
@@ -41,6 +47,9 @@ public:
   void tellFound(int slot, const QString& words, int items, std::span<const ResultRow> rows);
   // The user has seen what waited in that slot.
   void forget(int slot) { waitingNew.erase(slot); }
+  // Who reads the notifications' bodies, as the desktop has answered so far: asked at the first hide into the
+  // tray.
+  const NoticeReader& noticeReader() const;
 
 Q_SIGNALS:
   // The user clicked the icon with the left button: the window is to come back.
@@ -62,4 +71,5 @@ private:
   std::map<int, std::set<std::string>> waitingNew; // each slot's new items found while the window is hidden
   int noticeSlot = 1;                              // the slot of the last notification
   QSystemTrayIcon* trayIcon = nullptr;             // a child, made at the first hide into the tray
+  NoticeReaderQuery* readerQuery;                  // a child
 };

@@ -72,8 +72,11 @@ TEST(Watcher, NewRowsAreBoldAndTheTrayTellsOfThemWhileHidden) {
   QStringList titles;
   for (int r = 1; r < grid->rowCount() && titles.size() < 3; ++r)
     if (grid->item(r, 1)->font().bold()) titles << grid->item(r, 1)->text();
-  EXPECT_EQ(captured.lastNotice(),
-            QString("%1 new items for \"e\"\n").arg(expectedNew.size()) + titles.join('\n').toHtmlEscaped());
+  // As written, or escaped where the test's session bus has a notification server that reads markup (which form
+  // for which desktop is tray_test.cpp's).
+  const QString heading = QString("%1 new items for \"e\"\n").arg(expectedNew.size()), body = titles.join('\n');
+  EXPECT_TRUE(captured.lastNotice() == heading + body || captured.lastNotice() == heading + body.toHtmlEscaped())
+      << captured.lastNotice().toStdString();
   EXPECT_EQ(trayIcon(*form)->toolTip(), QString("Trovadex - 50 items found, %1 new").arg(expectedNew.size()));
 
   // The same again: nothing new, nothing told, and the tip still counts what waits.

@@ -234,14 +234,15 @@ TEST(GrowingWindow, TheDefaultSizeIsTheSmallestAndTheGridAndTheSearchesTakeTheRe
   EXPECT_EQ(grid->columnWidth(1), titleWidth + 200);
   EXPECT_GT(grid->viewport()->height() / grid->verticalHeader()->defaultSectionSize(), 20) << "more rows in sight";
 
-  // The size is kept with the searches, and the window opens with it.
+  // The size is kept with the searches, and the window opens with it (one the test's screen holds).
+  form->resize(794, 523 + menu);
   fire(*form, "saveSearchesTimer");
   form.reset();
   form = startedWindow(sandbox.options());
-  EXPECT_EQ(form->size(), QSize(974, 793 + menu));
+  EXPECT_EQ(form->size(), QSize(794, 523 + menu));
   EXPECT_EQ(grid = control<QTableWidget>(*form, "resultsGrid"), grid);
-  EXPECT_EQ(grid->geometry(), QRect(4, 304, 805, 461));
-  EXPECT_EQ(grid->columnWidth(1), titleWidth + 200);
+  EXPECT_EQ(grid->geometry(), QRect(4, 304, 625, 191));
+  EXPECT_EQ(grid->columnWidth(1), titleWidth + 20);
 }
 
 TEST(GrowingWindow, AFileWithoutASizeOrWithOneTooSmallOpensAtTheDefault) {

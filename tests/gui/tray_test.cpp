@@ -1,6 +1,7 @@
 // Hiding into the tray and coming back: headless the desktop has no tray, so the window minimises; a window told
 // that there is one takes the tray's path, and the test clicks its icon and its notification as the desktop would.
 #include <QCheckBox>
+#include <QDBusConnection>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -14,6 +15,7 @@
 #include "gui/workers/guicall.h"
 #include "support/guitest.h"
 #include "support/heldcalls.h"
+#include "support/privatebus.h"
 
 using namespace std::chrono_literals;
 
@@ -107,13 +109,61 @@ TEST(Tray, WithATrayTheIconStandsInForTheHiddenWindow) {
   EXPECT_FALSE(trayIconShown(*form));
 }
 
-// Notification daemons read the body as markup, and its lines are sellers' titles: they arrive escaped. Neither
-// a title nor the search's words in the heading can turn the text around.
-TEST(Tray, ANotificationsBodyIsEscapedForTheDaemon) {
-  Captured captured;
-  QWidget window;
-  TrayKeeper tray(window, QIcon(), true);
-  tray.hide();
+namespace {
+
+// The desktop's notification server, as far as Trovadex asks it: what it reads.
+class FakeNotificationServer : public QObject {
+  Q_OBJECT
+  Q_CLASSINFO("D-Bus Interface", "org.freedesktop.Notifications")
+public:
+  explicit FakeNotificationServer(QStringList capabilities) : capabilities(std::move(capabilities)) {}
+public Q_SLOTS:
+  QStringList GetCapabilities() { return capabilities; }
+
+private:
+  QStringList capabilities;
+};
+
+// The desktop's StatusNotifierWatcher, which says whether a tray that shows StatusNotifierItems is there.
+class FakeStatusNotifierWatcher : public QObject {
+  Q_OBJECT
+  Q_CLASSINFO("D-Bus Interface", "org.kde.StatusNotifierWatcher")
+  Q_PROPERTY(bool IsStatusNotifierHostRegistered READ hostRegistered)
+public:
+  explicit FakeStatusNotifierWatcher(bool host) : host(host) {}
+  bool hostRegistered() const { return host; }
+
+private:
+  bool host;
+};
+
+} // namespace
+
+// Whoever reads the notification, sellers' titles show as written, no tag or entity of theirs obeyed, and nothing
+// in them turns the text around: escaped for a notification server that reads markup, as written for one that
+// does not and for the balloon Qt draws itself where the desktop's tray is not one the notification server serves.
+TEST(Tray, ANotificationsBodyIsEscapedOnlyForANotificationServerThatReadsMarkup) {
+  const QString heading = "4 new items for \"lens \\u202e 1$\"\n";
+  const QString escaped =
+      "&lt;b&gt;Nikon&lt;/b&gt; &amp; &lt;a href=&quot;https://x.test/&quot;&gt;cheap&lt;/a&gt;\n"
+      "&lt;img src=&quot;file:///etc/passwd&quot;&gt;\\x0aforged\n"
+      "Leica M6 \\u202e gpj.exe price 1$ \\u202c end";
+  const QString asWritten = "<b>Nikon</b> & <a href=\"https://x.test/\">cheap</a>\n"
+                            "<img src=\"file:///etc/passwd\">\\x0aforged\n"
+                            "Leica M6 \\u202e gpj.exe price 1$ \\u202c end";
+  const QStringList markup{"actions", "body", "body-markup"}, text{"actions", "body"};
+  struct Case {
+    const char* desktop;
+    std::optional<bool> host;                // none: no StatusNotifierWatcher
+    std::optional<QStringList> capabilities; // none: no notification server
+    QString body;
+  } cases[] = {
+      {"a tray of StatusNotifierItems, a server that reads markup", true, markup, escaped},
+      {"a tray of StatusNotifierItems, a server that shows text", true, text, asWritten},
+      {"Qt's own balloon: no StatusNotifierHost, a server that reads markup", false, markup, asWritten},
+      {"Qt's own balloon: no StatusNotifierWatcher, a server that reads markup", std::nullopt, markup, asWritten},
+      {"Qt's own balloon: nothing on the bus", std::nullopt, std::nullopt, asWritten},
+  };
   std::vector<ResultRow> rows;
   for (const std::string title :
        {"<b>Nikon</b> & <a href=\"https://x.test/\">cheap</a>", "<img src=\"file:///etc/passwd\">\nforged",
@@ -122,14 +172,34 @@ TEST(Tray, ANotificationsBodyIsEscapedForTheDaemon) {
     rows.back().title = title;
     rows.back().isNew = true;
   }
-  tray.tellFound(4, "lens \u202E 1$", 50, rows);
-  ASSERT_EQ(captured.notices.size(), 1u);
-  EXPECT_EQ(captured.lastNotice(),
-            "4 new items for \"lens \\u202e 1$\"\n"
-            "&lt;b&gt;Nikon&lt;/b&gt; &amp; &lt;a href=&quot;https://x.test/&quot;&gt;cheap&lt;/a&gt;\n"
-            "&lt;img src=&quot;file:///etc/passwd&quot;&gt;\\x0aforged\n"
-            "Leica M6 \\u202e gpj.exe price 1$ \\u202c end");
-  EXPECT_TRUE(captured.notices[0].icon);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.desktop);
+    PrivateBus bus;
+    ASSERT_TRUE(bus.running());
+    QDBusConnection desktop = bus.connection("desktop");
+    FakeStatusNotifierWatcher watcher(c.host.value_or(false));
+    FakeNotificationServer server(c.capabilities.value_or(QStringList()));
+    if (c.host) {
+      ASSERT_TRUE(
+          desktop.registerObject("/StatusNotifierWatcher", &watcher, QDBusConnection::ExportAllProperties));
+      ASSERT_TRUE(desktop.registerService("org.kde.StatusNotifierWatcher"));
+    }
+    if (c.capabilities) {
+      ASSERT_TRUE(
+          desktop.registerObject("/org/freedesktop/Notifications", &server, QDBusConnection::ExportAllSlots));
+      ASSERT_TRUE(desktop.registerService("org.freedesktop.Notifications"));
+    }
+    Captured captured;
+    QWidget window;
+    TrayKeeper tray(window, QIcon(), true, bus.connection("trovadex"));
+    tray.hide();
+    ASSERT_TRUE(
+        waitUntil([&] { return tray.noticeReader().statusNotifierHost && tray.noticeReader().capabilities; }));
+    tray.tellFound(4, "lens \u202E 1$", 50, rows);
+    ASSERT_EQ(captured.notices.size(), 1u);
+    EXPECT_EQ(captured.lastNotice(), heading + c.body);
+    EXPECT_TRUE(captured.notices[0].icon);
+  }
 }
 
 // "Pop up when items found": ticked, the hidden window comes back with the items; unticked, it stays hidden and
@@ -201,3 +271,5 @@ TEST(Tray, AMinimisedWindowRestoredByTheUserIsNoLongerHidden) {
   newItems();
   EXPECT_EQ(captured.notices.size(), 1u);
 }
+
+#include "tray_test.moc"
