@@ -2,6 +2,7 @@
 
 #include <QCryptographicHash>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QFileInfo>
 #include <QLocalSocket>
 #include <QThread>
@@ -10,21 +11,46 @@
 #include <fcntl.h>
 #include <string>
 #include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include "core/search/privatefile.h"
 
+namespace {
+
+// A lock file of the user's own that others could write (restored with a folder that was open to them, or made
+// under a loose umask) may still be held open, and locked, by one of them from before the folder was made private.
+// Its content never matters, so a new one takes its place. The folder is the user's alone by now: nobody else can
+// put a file back between the two steps.
+void replaceOpenLockFile(const QString& path) {
+  const QByteArray name = QFile::encodeName(path);
+  struct stat info {};
+  if (::lstat(name.constData(), &info) == 0 && S_ISREG(info.st_mode) && info.st_uid == ::geteuid() &&
+      (info.st_mode & (S_IWGRP | S_IWOTH)) != 0)
+    ::unlink(name.constData());
+}
+
+} // namespace
+
 SingleInstance::SingleInstance(const QString& dataFolder, const QString& runtimeFolder) {
   const QString path = dataFolder + "/trovadex.lock";
+  replaceOpenLockFile(path);
   std::string why;
   lock = openOwnFile(path, O_RDWR | O_CREAT, why);
   // The system holds the lock for the process and lets it go when the process ends, however it ends: what the
   // file holds, or whether an earlier Trovadex left it behind, means nothing.
   if (lock >= 0 && ::flock(lock, LOCK_EX | LOCK_NB) != 0) {
-    if (errno == EWOULDBLOCK)
+    if (errno == EWOULDBLOCK) {
       isFirst = false;
-    else
-      why = std::strerror(errno);
+    } else {
+      // The file is fine; its file system cannot lock (an NFS home without its lock service, say).
+      problem =
+          "Trovadex cannot start: the file system of " + dataFolder + " cannot lock " + path + " (" +
+          QString::fromLocal8Bit(std::strerror(errno)) +
+          "), which keeps a second Trovadex from using the same data folder. Please keep the data folder on a "
+          "file system that can lock files (XDG_DATA_HOME chooses where it is), and start Trovadex again.";
+      return;
+    }
   }
   if (!why.empty()) {
     // Without its lock this start cannot know of another Trovadex of the folder, and must not run beside one.

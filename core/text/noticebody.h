@@ -1,9 +1,9 @@
 #pragma once
 // A tray notification's body in the form its reader takes. Qt hands the tray icon's message to the desktop's
 // notification server only where its icon is a StatusNotifierItem, which Qt 6.4 makes when the session bus has a
-// StatusNotifierHost; the server reads the body as markup when it names the "body-markup" capability (the
-// freedesktop notification specification), and as text otherwise. Everywhere else Qt draws its own balloon,
-// which shows the text as written. Either way every line is printable (printableLine).
+// StatusNotifierHost; the server reads the body as markup when it names the "body-markup" capability (as
+// freedesktop.org's Desktop Notifications define it), and as text otherwise. Everywhere else Qt draws its own
+// balloon, which shows the text as written. Either way every line is printable (printableLine).
 #include <QString>
 #include <QStringList>
 #include <optional>

@@ -2,7 +2,9 @@
 #include <QFile>
 #include <QSignalSpy>
 #include <QTemporaryDir>
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -87,9 +89,8 @@ TEST(SingleInstance, ALockFileNoLiveTrovadexHoldsIsTakenOverWhateverItHolds) {
   }
 }
 
-// A lock file is opened as every file of the data folder: a FIFO is not waited on, a link not followed, a file
-// others can change not used. Without its lock the start cannot know of another Trovadex: it says what went wrong
-// and what to do, for a box.
+// A lock file is opened as every file of the data folder: a FIFO is not waited on, a link not followed. Without
+// its lock the start cannot know of another Trovadex: it says what went wrong and what to do, for a box.
 TEST(SingleInstanceDeathTest, ALockFileThatIsNotAPlainFileOfTheUsersOwnIsNotUsed) {
   GTEST_FLAG_SET(death_test_style, "threadsafe");
   QTemporaryDir elsewhere;
@@ -98,12 +99,6 @@ TEST(SingleInstanceDeathTest, ALockFileThatIsNotAPlainFileOfTheUsersOwnIsNotUsed
       {[](const QString& lock) { ASSERT_EQ(::mkfifo(QFile::encodeName(lock).constData(), 0600), 0); },
        "it is not a plain file"},
       {[&](const QString& lock) { ASSERT_TRUE(QFile::link(target, lock)); }, "it is a symbolic link"},
-      {[](const QString& lock) {
-         QFile file(lock);
-         ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-         ASSERT_EQ(::chmod(QFile::encodeName(lock).constData(), 0620), 0);
-       },
-       "other users can change it"},
   };
   for (const auto& [place, why] : cases) {
     SCOPED_TRACE(why);
@@ -123,6 +118,25 @@ TEST(SingleInstanceDeathTest, ALockFileThatIsNotAPlainFileOfTheUsersOwnIsNotUsed
             "make sure you can write in .*, and start Trovadex again\\.");
   }
   EXPECT_FALSE(QFile::exists(target));
+}
+
+// A lock file of the user's own that others could write, restored with a folder that was open to them, may still
+// be held by one of them from before the folder was made private: a new one of the user's alone takes its place,
+// and the start goes on as the first.
+TEST(SingleInstance, ALockFileOthersCouldWriteIsReplacedByTheUsersOwn) {
+  QTemporaryDir data, runtime;
+  const QByteArray lock = QFile::encodeName(data.filePath("trovadex.lock"));
+  const int held = ::open(lock.constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+  ASSERT_GE(held, 0);
+  ASSERT_EQ(::fchmod(held, 0666), 0);
+  ASSERT_EQ(::flock(held, LOCK_EX | LOCK_NB), 0); // as another user's program would, while it could
+  SingleInstance start(data.path(), runtime.path());
+  ::close(held);
+  EXPECT_TRUE(start.first());
+  EXPECT_EQ(start.lockProblem(), "");
+  struct stat info {};
+  ASSERT_EQ(::stat(lock.constData(), &info), 0);
+  EXPECT_EQ(info.st_mode & 07777, 0600u);
 }
 
 // A lock that cannot be made at all says nothing of another Trovadex either: the start is told why.

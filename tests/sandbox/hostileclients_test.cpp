@@ -247,7 +247,7 @@ TEST(HostileClients, TheQueueOfRequestsHasABound) {
   const std::string request = "GET /ws/api.dll HTTP/1.1\r\nHost: 127.0.0.1\r\n\r\n";
   std::vector<int> clients;
   // Every answering thread holds a request that is never answered; the rest wait, one more than the queue takes.
-  for (std::size_t i = 0; i < HttpsServer::maxAnswering + 128 + 1; ++i)
+  for (std::size_t i = 0; i < HttpsServer::maxAnswering + HttpsServer::maxQueued + 1; ++i)
     clients.push_back(sentAndSilent(loopback.sandbox->port(), request));
   const int oldestWaiting = clients[HttpsServer::maxAnswering];
   EXPECT_TRUE(closedByServer(oldestWaiting, 10s));
