@@ -5,6 +5,7 @@
 #include <string_view>
 #include <vector>
 
+#include "core/ebay/ebayitem.h"
 #include "core/ebay/trading/tradinganswer.h"
 
 namespace reference {
@@ -42,6 +43,7 @@ inline std::vector<EbayItem> cut(std::string_view answer, const std::string& cur
     r.viewItemUrl = decodeentities(field(item, "<ViewItemURL>", "</ViewItemURL>"));
     r.bidCount = field(item, "<BidCount>", "</BidCount>");
     if (r.startTime.empty() && r.endTime.empty() && r.listingType.empty()) continue;
+    cutLongTexts(r); // as every reading of eBay's answers does, whatever the way to eBay
     out.push_back(std::move(r));
   }
   return out;
